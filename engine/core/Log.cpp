@@ -1,0 +1,77 @@
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+namespace engine {
+namespace {
+
+struct SinkEntry {
+    int id;
+    Log::Sink sink;
+};
+
+struct LogState {
+    std::vector<SinkEntry> sinks;
+    int nextId = 1;
+    bool stderrEnabled = true;
+    int captures = 0;  // while a capture is alive, stderr stays quiet
+};
+
+LogState& state() {
+    static LogState s;
+    return s;
+}
+
+}  // namespace
+
+void Log::info(std::string_view text) { write(LogLevel::Info, text); }
+void Log::error(std::string_view text) { write(LogLevel::Error, text); }
+
+void Log::setStderrEnabled(bool enabled) { state().stderrEnabled = enabled; }
+
+int Log::addSink(Sink sink) {
+    LogState& s = state();
+    s.sinks.push_back({s.nextId, std::move(sink)});
+    return s.nextId++;
+}
+
+void Log::removeSink(int id) {
+    auto& sinks = state().sinks;
+    std::erase_if(sinks, [id](const SinkEntry& e) { return e.id == id; });
+}
+
+void Log::write(LogLevel level, std::string_view text) {
+    LogState& s = state();
+    LogLine line{level, std::string(text)};
+    if (s.stderrEnabled && s.captures == 0) {
+        std::fprintf(stderr, "%s%s\n", level == LogLevel::Error ? "E " : "", line.text.c_str());
+    }
+    // A sink may add or remove sinks; walk a copy.
+    auto sinks = s.sinks;
+    for (const auto& entry : sinks) entry.sink(line);
+}
+
+LogCapture::LogCapture() {
+    ++state().captures;
+    sinkId_ = Log::addSink([this](const LogLine& line) { lines_.push_back(line); });
+}
+
+LogCapture::~LogCapture() {
+    Log::removeSink(sinkId_);
+    --state().captures;
+}
+
+int LogCapture::count(std::string_view text) const {
+    return static_cast<int>(
+        std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text == text; }));
+}
+
+int LogCapture::countContaining(std::string_view fragment) const {
+    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) {
+        return l.text.find(fragment) != std::string::npos;
+    }));
+}
+
+}  // namespace engine
