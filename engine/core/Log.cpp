@@ -26,10 +26,16 @@ LogState& state() {
 
 }  // namespace
 
-void Log::info(std::string_view text) { write(LogLevel::Info, text); }
-void Log::error(std::string_view text) { write(LogLevel::Error, text); }
+void Log::info(std::string_view text) {
+    write(LogLevel::Info, text);
+}
+void Log::error(std::string_view text) {
+    write(LogLevel::Error, text);
+}
 
-void Log::setStderrEnabled(bool enabled) { state().stderrEnabled = enabled; }
+void Log::setStderrEnabled(bool enabled) {
+    state().stderrEnabled = enabled;
+}
 
 int Log::addSink(Sink sink) {
     LogState& s = state();
@@ -64,8 +70,8 @@ LogCapture::~LogCapture() {
 }
 
 int LogCapture::count(std::string_view text) const {
-    return static_cast<int>(
-        std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text == text; }));
+    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
+                                          [&](const LogLine& l) { return l.text == text; }));
 }
 
 int LogCapture::countContaining(std::string_view fragment) const {

@@ -1,0 +1,218 @@
+#include "engine/core/Runtime.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/core/Scene.h"
+
+namespace engine {
+namespace {
+Runtime* gCurrent = nullptr;
+}
+
+Runtime::Runtime(uint64_t seed)
+    : random_(seed), clock_(std::make_unique<SystemLocalClock>()), previous_(gCurrent) {
+    gCurrent = this;
+}
+
+Runtime::~Runtime() {
+    // Objects go first, with their hooks, while the schedulers still exist.
+    scenes_.unloadAll();
+    gCurrent = previous_;
+}
+
+Runtime& Runtime::current() {
+    if (!gCurrent)
+        throw std::logic_error("No engine::Runtime exists: make one before using scenes");
+    return *gCurrent;
+}
+
+Runtime* Runtime::currentOrNull() {
+    return gCurrent;
+}
+
+void Runtime::step(float dt) {
+    advanceClocks(dt);                               // 1. clocks
+    runInputPhase();                                 // 2. input and UI events
+    scenes_.advance();                               // 3. scene loading
+    runStartHooks();                                 // 4. before the first frame
+    frameUpdates_.run();                             // 5. per-frame hooks and stream
+    timers_.advance(time_.time);                     // 6. due timers
+    tasks_.resumeDue(time_.frameCount, time_.time);  // 7. due tasks
+    // 8. tweens
+    lateFrameUpdates_.run();  // 9. late per-frame hooks
+    sweepDestroyed();         // 10. destroyed objects go away
+    runRenderPhase();         // 11. render
+}
+
+void Runtime::advanceClocks(float dt) {
+    time_.unscaledDeltaTime = dt;
+    time_.deltaTime = dt * time_.timeScale;
+    time_.unscaledTime += dt;
+    time_.time += time_.deltaTime;
+    time_.realtimeSinceStartup =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAt_).count();
+    ++time_.frameCount;
+    tasks_.setClock(time_.frameCount, time_.time);
+}
+
+void Runtime::runInputPhase() {
+    if (inputPhase_) inputPhase_();
+}
+
+void Runtime::runRenderPhase() {
+    if (renderPhase_) renderPhase_();
+}
+
+void Runtime::runStartHooks() {
+    // Components enabled by a start hook are started in this same pass.
+    for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i].get();
+        if (!c || c->started_ || c->destroying_ || !c->enableCalled_) continue;
+        c->started_ = true;
+        c->start();
+    }
+    pendingStart_.clear();
+}
+
+Object* Runtime::findObject(const std::string& name) const {
+    for (Scene* scene : scenes_.loadedScenes()) {
+        for (const auto& object : scene->objects()) {
+            if (object->name() == name) return object.get();
+        }
+    }
+    return nullptr;
+}
+
+Object& Runtime::instantiate(const Prefab& prefab, Object* parent) {
+    Scene* scene = parent ? &parent->scene() : scenes_.activeScene();
+    if (!scene) throw std::logic_error("instantiate(" + prefab.name + "): no scene is loaded");
+    beginBuild();
+    Object& object = scene->createObject(prefab.name, parent);
+    if (prefab.build) prefab.build(object);
+    endBuild();
+    return object;
+}
+
+void Runtime::endBuild() {
+    if (--buildDepth_ > 0) return;
+    // Hooks may add components, which then run at once; walk by index.
+    for (std::size_t i = 0; i < pendingAwake_.size(); ++i) {
+        Component* c = pendingAwake_[i].get();
+        if (c && c->object().scene().isLoaded() && c->object().activeInHierarchy()) activate(*c);
+    }
+    pendingAwake_.clear();
+}
+
+void Runtime::componentAdded(Component& c) {
+    c.updateEntry_ = frameUpdates_.add([&c] {
+        if (!c.started_ || !c.enableCalled_ || c.destroying_) return;
+        c.update();
+        if (!c.wantsUpdate_) c.updateEntry_.dispose();
+    });
+    c.lateUpdateEntry_ = lateFrameUpdates_.add([&c] {
+        if (!c.started_ || !c.enableCalled_ || c.destroying_) return;
+        c.lateUpdate();
+        if (!c.wantsLateUpdate_) c.lateUpdateEntry_.dispose();
+    });
+    if (buildDepth_ > 0 || !c.object().scene().isLoaded()) {
+        pendingAwake_.emplace_back(&c);
+        return;
+    }
+    if (c.object().activeInHierarchy()) activate(c);
+}
+
+void Runtime::activate(Component& c) {
+    if (c.destroying_) return;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.awake();
+    }
+    // The creation hook may have switched the object or the component off.
+    if (c.enabled_ && !c.enableCalled_ && !c.destroying_ && c.object().activeInHierarchy()) {
+        c.enableCalled_ = true;
+        c.onEnable();
+        if (!c.started_) pendingStart_.emplace_back(&c);
+    }
+}
+
+void Runtime::deactivate(Component& c) {
+    if (!c.enableCalled_) return;
+    c.enableCalled_ = false;
+    c.onDisable();
+}
+
+void Runtime::destroy(Object& object) {
+    if (object.destroying_) return;
+    object.walk(true, [](const Object& o) {
+        const_cast<Object&>(o).destroying_ = true;
+        return true;
+    });
+    pendingDestroy_.emplace_back(&object);
+}
+
+void Runtime::destroy(Component& component) {
+    if (component.destroying_) return;
+    component.destroying_ = true;
+    pendingComponentDestroy_.emplace_back(&component);
+}
+
+void Runtime::sweepDestroyed() {
+    // Destroy hooks may destroy more; keep going until nothing is pending.
+    while (!pendingDestroy_.empty() || !pendingComponentDestroy_.empty()) {
+        auto components = std::move(pendingComponentDestroy_);
+        pendingComponentDestroy_.clear();
+        for (auto& ref : components) {
+            if (Component* c = ref.get()) destroyComponentNow(*c);
+        }
+        auto objects = std::move(pendingDestroy_);
+        pendingDestroy_.clear();
+        for (auto& ref : objects) {
+            if (Object* o = ref.get()) destroyNow(*o);
+        }
+    }
+}
+
+void Runtime::endComponent(Component& c) {
+    c.destroying_ = true;
+    deactivate(c);
+    if (c.awoken_) c.onDestroy();
+    tasks_.stopOwnedBy(&c);
+    c.updateEntry_.dispose();
+    c.lateUpdateEntry_.dispose();
+    c.lifetime_.end();
+}
+
+void Runtime::destroyComponentNow(Component& c) {
+    Object& owner = c.object();
+    endComponent(c);
+    std::erase_if(owner.components_,
+                  [&c](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+}
+
+void Runtime::destroyNow(Object& root) {
+    std::vector<Object*> subtree;
+    root.walk(true, [&](const Object& o) {
+        subtree.push_back(const_cast<Object*>(&o));
+        return true;
+    });
+    for (Object* o : subtree) {
+        o->destroying_ = true;
+        for (auto& c : o->components_) {
+            if (c->lifetime().alive()) endComponent(*c);
+        }
+        auto callbacks = std::move(o->destroyCallbacks_);
+        o->destroyCallbacks_.clear();
+        for (auto& cb : callbacks) cb();
+        o->lifetime_.end();
+    }
+    if (Transform* p = root.transform_.parent()) std::erase(p->children_, &root.transform_);
+    root.transform_.parent_ = nullptr;
+    for (Object* o : subtree) {
+        o->transform_.children_.clear();
+        auto& owned = o->scene_->objects_;
+        std::erase_if(owned, [o](const std::unique_ptr<Object>& p) { return p.get() == o; });
+    }
+}
+
+}  // namespace engine

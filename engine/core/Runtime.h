@@ -1,0 +1,131 @@
+#pragma once
+// The runtime: owns the scenes, the clocks and the schedulers, and runs one
+// frame at a time. step() is the whole frame, phase by phase.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/TimerQueue.h"
+#include "engine/core/UpdateList.h"
+#include "engine/task/TaskScheduler.h"
+
+namespace engine {
+
+class Scene;
+
+// An object template: instantiate() makes a new object and lets `build` add
+// its components and children before any of their creation hooks run.
+struct Prefab {
+    std::string name;
+    std::function<void(Object&)> build;
+};
+
+class Runtime {
+public:
+    explicit Runtime(uint64_t seed = 1);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // The runtime the calling code runs in (the most recently made live one).
+    static Runtime& current();
+    static Runtime* currentOrNull();
+
+    // One frame of `dt` seconds (before time scale).
+    void step(float dt);
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Application& app() { return app_; }
+    Random& random() { return random_; }
+    const LocalClock& clock() const { return *clock_; }
+    void setClock(std::unique_ptr<LocalClock> clock) { clock_ = std::move(clock); }
+    SceneManager& scenes() { return scenes_; }
+    TaskScheduler& tasks() { return tasks_; }
+    TimerQueue& timers() { return timers_; }
+    UpdateList& frameUpdates() { return frameUpdates_; }
+    UpdateList& lateFrameUpdates() { return lateFrameUpdates_; }
+
+    // Platform phases of the frame (input before scene loading, drawing at the end).
+    void setInputPhase(std::function<void()> phase) { inputPhase_ = std::move(phase); }
+    void setRenderPhase(std::function<void()> phase) { renderPhase_ = std::move(phase); }
+
+    // The first object, active in the hierarchy, of class T in the loaded scenes.
+    template <class T>
+    T* findObjectOfType() const {
+        for (Scene* scene : scenes_.loadedScenes()) {
+            for (const auto& object : scene->objects()) {
+                if (!object->activeInHierarchy()) continue;
+                if (T* found = object->getComponent<T>()) return found;
+            }
+        }
+        return nullptr;
+    }
+    // Every object named `name` in the loaded scenes, active or not, first one.
+    Object* findObject(const std::string& name) const;
+
+    // A new object from a template, under `parent` (or a root of the active scene).
+    Object& instantiate(const Prefab& prefab, Object* parent = nullptr);
+    // Deferred to the end of the frame.
+    void destroy(Object& object);
+    void destroy(Component& component);
+
+    // While building (a scene builder, a prefab), creation hooks wait for endBuild().
+    void beginBuild() { ++buildDepth_; }
+    void endBuild();
+
+private:
+    friend class Object;
+    friend class Component;
+    friend class Scene;
+    friend class SceneManager;
+
+    // Phases of the frame, in order.
+    void advanceClocks(float dt);
+    void runInputPhase();
+    void runStartHooks();
+    void sweepDestroyed();
+    void runRenderPhase();
+
+    // Lifecycle plumbing used by objects, components and scenes.
+    void componentAdded(Component& component);
+    void activate(Component& component);
+    void deactivate(Component& component);
+    void destroyNow(Object& object);
+    void destroyComponentNow(Component& component);
+    void endComponent(Component& component);
+
+    Time time_;
+    Application app_;
+    Random random_;
+    std::unique_ptr<LocalClock> clock_;
+    TaskScheduler tasks_;
+    TimerQueue timers_;
+    UpdateList frameUpdates_;
+    UpdateList lateFrameUpdates_;
+    SceneManager scenes_{*this};
+    std::function<void()> inputPhase_;
+    std::function<void()> renderPhase_;
+
+    int buildDepth_ = 0;
+    std::vector<Ref<Component>> pendingAwake_;
+    std::vector<Ref<Component>> pendingStart_;
+    std::vector<Ref<Object>> pendingDestroy_;
+    std::vector<Ref<Component>> pendingComponentDestroy_;
+    std::chrono::steady_clock::time_point startedAt_ = std::chrono::steady_clock::now();
+    Runtime* previous_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+#include "engine/core/SceneManager.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+SceneManager::~SceneManager() = default;
+
+void SceneManager::registerScene(const std::string& name, Builder builder) {
+    builders_[name] = std::move(builder);
+}
+
+void SceneManager::loadScene(const std::string& name, LoadMode mode) {
+    loadSceneAsync(name, mode);
+}
+
+std::shared_ptr<AsyncLoad> SceneManager::loadSceneAsync(const std::string& name, LoadMode mode) {
+    auto load = std::make_shared<AsyncLoad>();
+    load->sceneName = name;
+    load->mode = mode;
+    auto frames = loadFrames_.find(name);
+    load->framesLeft = frames == loadFrames_.end() ? 1 : std::max(1, frames->second);
+    if (!hasScene(name)) {
+        Log::error("Scene '" + name + "' cannot be loaded: no scene of that name is registered");
+        load->isDone = true;
+        return load;
+    }
+    pending_.push_back(load);
+    return load;
+}
+
+void SceneManager::advance() {
+    // Loads requested by the scenes activated here wait for the next frame.
+    auto loads = pending_;
+    std::vector<std::shared_ptr<AsyncLoad>> stillPending;
+    for (auto& load : loads) {
+        if (load->framesLeft > 0) --load->framesLeft;
+        int total =
+            std::max(1, loadFrames_.count(load->sceneName) ? loadFrames_[load->sceneName] : 1);
+        load->progress =
+            0.9f * static_cast<float>(total - load->framesLeft) / static_cast<float>(total);
+        if (load->framesLeft == 0 && load->allowSceneActivation) {
+            activate(*load);
+            load->progress = 1.0f;
+            load->isDone = true;
+        } else {
+            stillPending.push_back(load);
+        }
+    }
+    // Keep loads added by scene hooks during activation.
+    for (auto& load : pending_) {
+        if (std::find(loads.begin(), loads.end(), load) == loads.end())
+            stillPending.push_back(load);
+    }
+    pending_ = std::move(stillPending);
+}
+
+void SceneManager::activate(const AsyncLoad& load) {
+    if (load.mode == LoadMode::Single) unloadAll();
+    scenes_.push_back(std::make_unique<Scene>(runtime_, load.sceneName));
+    Scene& scene = *scenes_.back();
+    runtime_.beginBuild();
+    builders_.at(load.sceneName)(scene);
+    scene.loaded_ = true;
+    runtime_.endBuild();
+    sceneLoaded.emit(scene, load.mode);
+}
+
+std::vector<Scene*> SceneManager::loadedScenes() const {
+    std::vector<Scene*> out;
+    for (const auto& s : scenes_) {
+        if (s->isLoaded()) out.push_back(s.get());
+    }
+    return out;
+}
+
+Scene* SceneManager::findLoaded(const std::string& name) const {
+    for (const auto& s : scenes_) {
+        if (s->isLoaded() && s->name() == name) return s.get();
+    }
+    return nullptr;
+}
+
+Scene* SceneManager::activeScene() const {
+    return scenes_.empty() ? nullptr : scenes_.front().get();
+}
+
+void SceneManager::unloadAll() {
+    // Unloading runs the destroy hooks of every object now, not at the end of the frame.
+    for (auto& scene : scenes_) {
+        for (Object* root : scene->rootObjects()) runtime_.destroyNow(*root);
+    }
+    scenes_.clear();
+}
+
+}  // namespace engine
