@@ -1,0 +1,300 @@
+#include "engine/util/BigInt.h"
+
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <ostream>
+#include <stdexcept>
+
+namespace engine {
+
+namespace {
+
+// A GMP integer for the span of one calculation.
+struct ScratchInt {
+    mpz_t value;
+    ScratchInt() { mpz_init(value); }
+    ~ScratchInt() { mpz_clear(value); }
+    ScratchInt(const ScratchInt&) = delete;
+    ScratchInt& operator=(const ScratchInt&) = delete;
+};
+
+// |z| as an unsigned 64-bit word; the caller has checked that it fits.
+std::uint64_t magnitudeWord(const mpz_t z) {
+    std::uint64_t word = 0;
+    mpz_export(&word, nullptr, -1, sizeof word, 0, 0, z);
+    return word;
+}
+
+int decimalDigitCount(unsigned long value) {
+    int count = 1;
+    while (value >= 10) {
+        value /= 10;
+        ++count;
+    }
+    return count;
+}
+
+}  // namespace
+
+BigInt::BigInt() {
+    mpz_init(value_);
+}
+
+BigInt::BigInt(double value) {
+    if (!std::isfinite(value)) {
+        throw std::domain_error("BigInt cannot be made from a NaN or infinite double");
+    }
+    mpz_init_set_d(value_, value);  // truncates toward zero
+}
+
+BigInt::BigInt(const BigInt& other) {
+    mpz_init_set(value_, other.value_);
+}
+
+// Since GMP 6.2 mpz_init allocates nothing, so the moves cannot fail.
+BigInt::BigInt(BigInt&& other) noexcept {
+    mpz_init(value_);
+    mpz_swap(value_, other.value_);
+}
+
+BigInt& BigInt::operator=(const BigInt& other) {
+    mpz_set(value_, other.value_);
+    return *this;
+}
+
+BigInt& BigInt::operator=(BigInt&& other) noexcept {
+    mpz_swap(value_, other.value_);
+    return *this;
+}
+
+BigInt::~BigInt() {
+    mpz_clear(value_);
+}
+
+void BigInt::initSigned(long long value) {
+    if constexpr (sizeof(long) >= sizeof(long long)) {
+        mpz_init_set_si(value_, static_cast<long>(value));
+    } else {
+        const auto magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
+                                         : static_cast<unsigned long long>(value);
+        initUnsigned(magnitude);
+        if (value < 0) mpz_neg(value_, value_);
+    }
+}
+
+void BigInt::initUnsigned(unsigned long long value) {
+    if constexpr (sizeof(unsigned long) >= sizeof(unsigned long long)) {
+        mpz_init_set_ui(value_, static_cast<unsigned long>(value));
+    } else {
+        mpz_init(value_);
+        mpz_import(value_, 1, -1, sizeof value, 0, 0, &value);
+    }
+}
+
+std::optional<BigInt> BigInt::parse(std::string_view text) {
+    const std::size_t firstDigit = !text.empty() && text.front() == '-' ? 1 : 0;
+    if (firstDigit == text.size()) return std::nullopt;
+    for (std::size_t i = firstDigit; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    }
+    // mpz_set_str alone would also take blanks inside the digits, hence the check above.
+    BigInt result;
+    const std::string terminated(text);
+    mpz_set_str(result.value_, terminated.c_str(), 10);
+    return result;
+}
+
+BigInt& BigInt::operator+=(const BigInt& rhs) {
+    mpz_add(value_, value_, rhs.value_);
+    return *this;
+}
+
+BigInt& BigInt::operator-=(const BigInt& rhs) {
+    mpz_sub(value_, value_, rhs.value_);
+    return *this;
+}
+
+BigInt& BigInt::operator*=(const BigInt& rhs) {
+    mpz_mul(value_, value_, rhs.value_);
+    return *this;
+}
+
+BigInt& BigInt::operator/=(const BigInt& rhs) {
+    if (rhs.sign() == 0) throw std::domain_error("BigInt division by zero");
+    mpz_tdiv_q(value_, value_, rhs.value_);
+    return *this;
+}
+
+BigInt BigInt::operator-() const {
+    BigInt result(*this);
+    mpz_neg(result.value_, result.value_);
+    return result;
+}
+
+int BigInt::sign() const {
+    return mpz_sgn(value_);
+}
+
+int BigInt::compare(const BigInt& other) const {
+    return mpz_cmp(value_, other.value_);
+}
+
+int BigInt::compareSigned(long long value) const {
+    if constexpr (sizeof(long) >= sizeof(long long)) {
+        return mpz_cmp_si(value_, static_cast<long>(value));
+    } else {
+        return compare(BigInt(value));
+    }
+}
+
+int BigInt::compareUnsigned(unsigned long long value) const {
+    if constexpr (sizeof(unsigned long) >= sizeof(unsigned long long)) {
+        return mpz_cmp_ui(value_, static_cast<unsigned long>(value));
+    } else {
+        return compare(BigInt(value));
+    }
+}
+
+bool BigInt::fitsInt() const {
+    return mpz_fits_sint_p(value_) != 0;
+}
+
+bool BigInt::fitsInt64() const {
+    return compareSigned(std::numeric_limits<std::int64_t>::min()) >= 0 &&
+           compareSigned(std::numeric_limits<std::int64_t>::max()) <= 0;
+}
+
+int BigInt::toInt() const {
+    if (fitsInt()) return static_cast<int>(mpz_get_si(value_));
+    return sign() > 0 ? INT_MAX : INT_MIN;
+}
+
+std::int64_t BigInt::toInt64() const {
+    if (!fitsInt64()) {
+        return sign() > 0 ? std::numeric_limits<std::int64_t>::max()
+                          : std::numeric_limits<std::int64_t>::min();
+    }
+    const std::uint64_t magnitude = magnitudeWord(value_);
+    // Modular conversion (C++20) also gives INT64_MIN from its magnitude 2^63.
+    return sign() < 0 ? static_cast<std::int64_t>(0 - magnitude)
+                      : static_cast<std::int64_t>(magnitude);
+}
+
+double BigInt::toDouble() const {
+    const std::size_t bits = mpz_sizeinbase(value_, 2);
+    if (bits <= std::numeric_limits<double>::digits) return mpz_get_d(value_);  // exact
+    if (bits > std::numeric_limits<double>::max_exponent) {                     // at least 2^1024
+        return sign() < 0 ? -HUGE_VAL : HUGE_VAL;
+    }
+
+    // mpz_get_d truncates, and overflows in a system-dependent way. Instead keep the top 64
+    // bits, fold every bit below them into the lowest one ("sticky"), and let the single
+    // uint64 -> double conversion round to nearest as if it had seen them all.
+    const std::size_t shift = bits > 64 ? bits - 64 : 0;
+    std::uint64_t top = 0;
+    if (shift == 0) {
+        top = magnitudeWord(value_);
+    } else {
+        ScratchInt shifted;
+        mpz_tdiv_q_2exp(shifted.value, value_, shift);
+        top = magnitudeWord(shifted.value);
+        // The lowest set bit of -x is that of x, so the sign does not disturb the scan.
+        if (mpz_scan1(value_, 0) < shift) top |= 1;
+    }
+    // ldexp gives infinity exactly when the rounded value is past the double range.
+    const double magnitude = std::ldexp(static_cast<double>(top), static_cast<int>(shift));
+    return sign() < 0 ? -magnitude : magnitude;
+}
+
+std::string BigInt::toString() const {
+    std::string text(mpz_sizeinbase(value_, 10) + 2, '\0');  // sign and terminator
+    mpz_get_str(text.data(), 10, value_);
+    text.resize(std::strlen(text.c_str()));
+    return text;
+}
+
+std::string BigInt::toGroupedString(const NumberCulture& culture) const {
+    return culture.groupDigits(toString());
+}
+
+BigInt::Scientific BigInt::scientific3() const {
+    Scientific result;
+    if (sign() == 0) return result;
+    result.negative = sign() < 0;
+
+    // Rounding half away from zero to three digits only needs the fourth digit: 5 or more
+    // rounds up whatever follows. So divide off all but the leading four or five digits
+    // (mpz_sizeinbase is exact or one too many) instead of writing every digit out.
+    const std::size_t estimate = mpz_sizeinbase(value_, 10);
+    const std::size_t dropped = estimate > 5 ? estimate - 5 : 0;
+    ScratchInt lead;
+    if (dropped == 0) {
+        mpz_abs(lead.value, value_);
+    } else {
+        mpz_ui_pow_ui(lead.value, 10, dropped);
+        mpz_tdiv_q(lead.value, value_, lead.value);
+        mpz_abs(lead.value, lead.value);
+    }
+    unsigned long leading = mpz_get_ui(lead.value);  // below 100000
+    const int leadingDigits = decimalDigitCount(leading);
+
+    // Bring to exactly four digits: the three kept and the one that decides the rounding.
+    for (int n = leadingDigits; n > 4; --n) leading /= 10;
+    for (int n = leadingDigits; n < 4; ++n) leading *= 10;
+
+    result.digits = static_cast<int>(leading / 10) + (leading % 10 >= 5 ? 1 : 0);
+    result.exponent = static_cast<std::int64_t>(dropped) + leadingDigits - 1;
+    if (result.digits == 1000) {  // 9995 -> 1.00E004: the carry moves into the exponent
+        result.digits = 100;
+        ++result.exponent;
+    }
+    return result;
+}
+
+std::string BigInt::toScientific3() const {
+    return toScientific3(NumberCulture::invariant());
+}
+
+std::string BigInt::toScientific3(const NumberCulture& culture) const {
+    const Scientific parts = scientific3();
+    std::string text;
+    if (parts.negative) text += '-';
+    text += static_cast<char>('0' + parts.digits / 100);
+    text += culture.decimalSeparator;
+    text += static_cast<char>('0' + parts.digits / 10 % 10);
+    text += static_cast<char>('0' + parts.digits % 10);
+    text += 'E';
+    const std::string exponent = std::to_string(parts.exponent);
+    if (exponent.size() < 3) text.append(3 - exponent.size(), '0');
+    text += exponent;
+    return text;
+}
+
+std::string BigInt::format(std::string_view pattern) const {
+    return format(pattern, NumberCulture::current());
+}
+
+std::string BigInt::format(std::string_view pattern, const NumberCulture& culture) const {
+    if (pattern == "N0") return toGroupedString(culture);
+    if (pattern == "0.00E000") return toScientific3(culture);
+    throw std::invalid_argument("BigInt::format: unsupported pattern \"" + std::string(pattern) +
+                                "\" (supported: \"N0\", \"0.00E000\")");
+}
+
+std::size_t BigInt::hash() const noexcept {
+    std::size_t seed = std::hash<int>{}(sign());
+    const std::size_t limbs = mpz_size(value_);
+    for (std::size_t i = 0; i < limbs; ++i) {
+        const std::size_t limb = std::hash<mp_limb_t>{}(mpz_getlimbn(value_, i));
+        seed ^= limb + static_cast<std::size_t>(0x9e3779b97f4a7c15ULL) + (seed << 6) + (seed >> 2);
+    }
+    return seed;
+}
+
+std::ostream& operator<<(std::ostream& out, const BigInt& value) {
+    return out << value.toString();
+}
+
+}  // namespace engine
