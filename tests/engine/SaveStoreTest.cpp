@@ -1,0 +1,490 @@
+#include "engine/save/SaveStore.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+
+namespace fs = std::filesystem;
+using engine::LogCapture;
+using engine::LogLevel;
+using engine::SaveStore;
+
+namespace sample {
+
+enum class Lang { ja, en, zhtw, ko };
+
+struct Item {
+    int type = 0;
+    std::string num;
+    bool operator==(const Item&) const = default;
+};
+
+void to_json(nlohmann::json& j, const Item& item) {
+    j = {{"type", item.type}, {"num", item.num}};
+}
+void from_json(const nlohmann::json& j, Item& item) {
+    j.at("type").get_to(item.type);
+    j.at("num").get_to(item.num);
+}
+
+}  // namespace sample
+
+template <>
+struct engine::SaveType<sample::Lang> {
+    static std::string name() { return "Lang"; }
+};
+template <>
+struct engine::SaveType<sample::Item> {
+    static std::string name() { return "Item"; }
+};
+
+namespace {
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+int errorCount(const LogCapture& capture) {
+    int n = 0;
+    for (const auto& line : capture.lines()) n += line.level == LogLevel::Error;
+    return n;
+}
+
+class SaveStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "savestore-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // A store that has never seen the files: what a later start of the game reads.
+    std::unique_ptr<SaveStore> freshStore() {
+        std::string error;
+        auto store = SaveStore::open(dir, error);
+        EXPECT_NE(store, nullptr) << error;
+        return store;
+    }
+
+    // Saves, then loads both from the same store (its cache) and from a fresh one (the disk).
+    template <class T>
+    void expectRoundTrip(const std::string& tag, const T& value) {
+        SCOPED_TRACE(tag);
+        LogCapture capture;
+        auto writer = freshStore();
+        ASSERT_TRUE(writer->save("save00", tag, value));
+        EXPECT_EQ(writer->load<T>("save00", tag), value);
+        EXPECT_EQ(freshStore()->load<T>("save00", tag), value);
+        EXPECT_TRUE(capture.lines().empty());
+    }
+
+    fs::path dir;
+};
+
+TEST_F(SaveStoreTest, EveryKindOfValueComesBackAsSaved) {
+    expectRoundTrip<int>("intMin", INT_MIN);
+    expectRoundTrip<int>("intMax", INT_MAX);
+    // Above 2^53 a double could not hold it: integers must not pass through floating point.
+    expectRoundTrip<std::int64_t>("timeStamp", (std::int64_t{1} << 53) + 1);
+    expectRoundTrip<std::int64_t>("int64Min", INT64_MIN);
+    expectRoundTrip<float>("bgmVol", 0.2f);
+    expectRoundTrip<double>("double", 0.1);
+    expectRoundTrip<bool>("isReviewed", true);
+    expectRoundTrip<std::string>("text", std::string("夜空 \"quoted\"\n\\ ☆"));
+    expectRoundTrip<std::string>("emptyText", std::string());
+    expectRoundTrip<sample::Lang>("crntLang", sample::Lang::ko);
+    expectRoundTrip<std::vector<int>>("list", {3, 1, 2});
+    expectRoundTrip<std::vector<int>>("emptyList", {});
+    expectRoundTrip<std::vector<std::vector<std::string>>>("nested", {{"a"}, {}, {"b", "c"}});
+    expectRoundTrip<std::array<float, 3>>("array", {0.5f, -1.25f, 3.0f});
+    expectRoundTrip<std::map<std::string, sample::Item>>("byName", {{"normal", {1, "12"}}});
+    expectRoundTrip<std::map<sample::Lang, sample::Item>>(
+        "byEnum", {{sample::Lang::ja, {0, "0"}}, {sample::Lang::ko, {1, "123456789012345678901"}}});
+    expectRoundTrip<sample::Item>("record", {7, "42"});
+}
+
+TEST_F(SaveStoreTest, EnumsAreStoredAsTheirNumber) {
+    ASSERT_TRUE(freshStore()->save("save04", "crntLang", sample::Lang::zhtw));
+    auto doc = nlohmann::json::parse(readFile(dir / "save04"));
+    EXPECT_EQ(doc["crntLang"]["value"], 2);
+}
+
+TEST_F(SaveStoreTest, EmptyTagHoldsTheWholeValueBesideOtherTags) {
+    const std::map<sample::Lang, sample::Item> wallet{{sample::Lang::ja, {0, "100"}}};
+    auto store = freshStore();
+    ASSERT_TRUE(store->save("myItem", "", wallet));
+    ASSERT_TRUE(store->save("myItem", "other", 5));
+    EXPECT_TRUE(store->exists("myItem"));
+    EXPECT_TRUE(store->exists("myItem", ""));
+    auto loaded = freshStore()->load<std::map<sample::Lang, sample::Item>>("myItem", "");
+    EXPECT_EQ(loaded, wallet);
+    EXPECT_EQ(freshStore()->load<int>("myItem", "other"), 5);
+}
+
+TEST_F(SaveStoreTest, SavingATagReplacesItAndKeepsTheOthers) {
+    auto store = freshStore();
+    ASSERT_TRUE(store->save("save00", "crntTutorialFlag", 3));
+    ASSERT_TRUE(store->save("save00", "timeStamp", std::int64_t{100}));
+    ASSERT_TRUE(store->save("save00", "crntTutorialFlag", 4));
+    auto reread = freshStore();
+    EXPECT_EQ(reread->load<int>("save00", "crntTutorialFlag"), 4);
+    EXPECT_EQ(reread->load<std::int64_t>("save00", "timeStamp"), 100);
+}
+
+TEST_F(SaveStoreTest, MissingFileOrTagReadsAsAbsentWithoutComplaint) {
+    LogCapture capture;
+    auto store = freshStore();
+    EXPECT_FALSE(store->exists("save01"));
+    EXPECT_FALSE(store->exists("save01", "timeStamp"));
+    EXPECT_EQ(store->load<std::int64_t>("save01", "timeStamp"), std::nullopt);
+    ASSERT_TRUE(store->save("save01", "crntTutorialFlag", 1));
+    EXPECT_FALSE(store->exists("save01", "timeStamp"));
+    int out = 77;
+    EXPECT_FALSE(store->load("save01", "timeStamp", out));
+    EXPECT_EQ(out, 77);
+    EXPECT_TRUE(store->load("save01", "crntTutorialFlag", out));
+    EXPECT_EQ(out, 1);
+    EXPECT_TRUE(capture.lines().empty());
+}
+
+TEST_F(SaveStoreTest, DeletingAFileRemovesEveryValueAndItsBackup) {
+    auto store = freshStore();
+    ASSERT_TRUE(store->save("save02", "timeStamp", std::int64_t{5}));
+    ASSERT_TRUE(store->save("save02", "timeStamp", std::int64_t{6}));
+    ASSERT_TRUE(fs::exists(dir / "save02.prev"));
+    ASSERT_TRUE(store->save("save04", "bgmVol", 0.5f));
+
+    EXPECT_TRUE(store->deleteFile("save02"));
+    EXPECT_FALSE(store->exists("save02"));
+    EXPECT_FALSE(store->exists("save02", "timeStamp"));
+    EXPECT_FALSE(fs::exists(dir / "save02"));
+    EXPECT_FALSE(fs::exists(dir / "save02.prev"));  // or it would come back as a "good copy"
+    EXPECT_FALSE(freshStore()->exists("save02"));
+    EXPECT_EQ(freshStore()->load<float>("save04", "bgmVol"), 0.5f);
+    EXPECT_TRUE(store->deleteFile("save02"));  // already gone
+
+    ASSERT_TRUE(store->save("save02", "crntTutorialFlag", 2));
+    auto reread = freshStore();
+    EXPECT_FALSE(reread->exists("save02", "timeStamp"));
+    EXPECT_EQ(reread->load<int>("save02", "crntTutorialFlag"), 2);
+}
+
+TEST_F(SaveStoreTest, LoadingAsAnotherTypeReadsAsAbsentAndLogsWhy) {
+    auto store = freshStore();
+    ASSERT_TRUE(store->save("save00", "flag", 1));
+    ASSERT_TRUE(store->save("myItem", "", std::map<std::string, sample::Item>{}));
+
+    LogCapture capture;
+    EXPECT_EQ(store->load<std::int64_t>("save00", "flag"), std::nullopt);
+    EXPECT_EQ(store->load<float>("save00", "flag"), std::nullopt);
+    EXPECT_EQ(store->load<bool>("save00", "flag"), std::nullopt);
+    EXPECT_EQ(store->load<std::string>("save00", "flag"), std::nullopt);
+    EXPECT_EQ(store->load<sample::Lang>("save00", "flag"), std::nullopt);
+    EXPECT_EQ((store->load<std::map<sample::Lang, sample::Item>>("myItem", "")), std::nullopt);
+    EXPECT_TRUE(capture.has("SaveStore: save00?tag=flag was saved as int, not as int64"));
+    EXPECT_TRUE(capture.has("SaveStore: save00?tag=flag was saved as int, not as Lang"));
+    EXPECT_TRUE(
+        capture.has("SaveStore: myItem was saved as map<string,Item>, not as map<Lang,Item>"));
+    EXPECT_EQ(errorCount(capture), 6);
+    EXPECT_EQ(store->load<int>("save00", "flag"), 1);  // the value itself is untouched
+}
+
+TEST_F(SaveStoreTest, AValueThatDoesNotMatchItsTypeReadsAsAbsentAndLogsWhy) {
+    writeFile(dir / "save00", R"({"flag": {"type": "int", "value": "seven"},
+                                  "items": {"type": "list<int>", "value": [1, "x"]},
+                                  "record": {"type": "Item", "value": {"type": 1}},
+                                  "bare": 5})");
+    auto store = freshStore();
+    LogCapture capture;
+    EXPECT_EQ(store->load<int>("save00", "flag"), std::nullopt);
+    EXPECT_EQ(store->load<std::vector<int>>("save00", "items"), std::nullopt);
+    EXPECT_EQ(store->load<sample::Item>("save00", "record"), std::nullopt);
+    EXPECT_EQ(store->load<int>("save00", "bare"), std::nullopt);
+    EXPECT_EQ(capture.countContaining("SaveStore: save00?tag=flag cannot be read as int: "), 1);
+    EXPECT_EQ(capture.countContaining("save00?tag=items cannot be read as list<int>: "), 1);
+    EXPECT_EQ(capture.countContaining("save00?tag=record cannot be read as Item: "), 1);
+    EXPECT_TRUE(capture.has("SaveStore: save00?tag=bare is not a typed value"));
+}
+
+TEST_F(SaveStoreTest, NaNAndInfinityAreRefusedAndThePreviousValueKept) {
+    auto store = freshStore();
+    ASSERT_TRUE(store->save("save04", "bgmVol", 0.2f));
+    LogCapture capture;
+    EXPECT_FALSE(store->save("save04", "bgmVol", std::nanf("")));
+    EXPECT_FALSE(store->save("save04", "sfxVol", INFINITY));
+    EXPECT_TRUE(
+        capture.has("SaveStore: cannot save save04?tag=bgmVol: NaN and infinity cannot be saved"));
+    EXPECT_EQ(freshStore()->load<float>("save04", "bgmVol"), 0.2f);
+    EXPECT_FALSE(freshStore()->exists("save04", "sfxVol"));
+}
+
+TEST_F(SaveStoreTest, AFailedWriteReportsFalseAndKeepsTheOldValueEverywhere) {
+    auto store = freshStore();
+    ASSERT_TRUE(store->save("save00", "timeStamp", std::int64_t{100}));
+    // A directory where the temporary file must go makes the write fail, even for root.
+    fs::create_directory(dir / ".save00.tmp");
+    LogCapture capture;
+    EXPECT_FALSE(store->save("save00", "timeStamp", std::int64_t{200}));
+    EXPECT_EQ(capture.countContaining("SaveStore: cannot save save00?tag=timeStamp: cannot create"),
+              1);
+    EXPECT_EQ(store->load<std::int64_t>("save00", "timeStamp"), 100);
+    EXPECT_EQ(freshStore()->load<std::int64_t>("save00", "timeStamp"), 100);
+
+    fs::remove(dir / ".save00.tmp");
+    EXPECT_TRUE(store->save("save00", "timeStamp", std::int64_t{300}));
+    EXPECT_EQ(freshStore()->load<std::int64_t>("save00", "timeStamp"), 300);
+}
+
+TEST_F(SaveStoreTest, UnsafeFileNamesAreRejectedByEveryOperation) {
+    const std::vector<std::string> unsafe = {
+        "",
+        "../escape",
+        "..",
+        "a/b",
+        "/etc/passwd",
+        "a\\b",
+        std::string("a\0b", 3),
+        ".hidden",
+        "a..b",
+        "with space",
+        "save00.prev",
+        "save00.corrupt-1",
+        std::string(201, 'x'),
+    };
+    auto store = freshStore();
+    for (const std::string& name : unsafe) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW(store->save(name, "tag", 1), std::invalid_argument);
+        EXPECT_THROW(store->load<int>(name, "tag"), std::invalid_argument);
+        EXPECT_THROW(store->exists(name), std::invalid_argument);
+        EXPECT_THROW(store->exists(name, "tag"), std::invalid_argument);
+        EXPECT_THROW(store->deleteFile(name), std::invalid_argument);
+        EXPECT_THROW(SaveStore::parseAddress(name + "?tag=x"), std::invalid_argument);
+    }
+    EXPECT_TRUE(fs::is_empty(dir));
+    try {
+        store->save("../escape", "tag", 1);
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "invalid file name \"../escape\": it starts with '.'");
+    }
+    EXPECT_TRUE(store->save("prefs-2.v1_x", "tag", 1));  // what stays allowed
+}
+
+TEST_F(SaveStoreTest, AddressesSplitIntoFileAndTag) {
+    struct Case {
+        std::string address, file;
+        std::optional<std::string> tag;
+    };
+    const Case cases[] = {
+        {"save00?tag=timeStamp", "save00", "timeStamp"},
+        {"save04", "save04", std::nullopt},
+        {"myItem?tag=", "myItem", ""},
+        {"save00?tag=a?tag=b", "save00", "a?tag=b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        engine::SaveAddress address = SaveStore::parseAddress(c.address);
+        EXPECT_EQ(address.file, c.file);
+        EXPECT_EQ(address.tag, c.tag);
+    }
+    EXPECT_THROW(SaveStore::parseAddress("save00?key=timeStamp"), std::invalid_argument);
+    EXPECT_THROW(SaveStore::parseAddress("save00?"), std::invalid_argument);
+    EXPECT_THROW(SaveStore::parseAddress("?tag=timeStamp"), std::invalid_argument);
+}
+
+TEST_F(SaveStoreTest, OpeningAnUnusableDirectoryIsReported) {
+    writeFile(dir / "plain-file", "x");
+    std::string error;
+    EXPECT_EQ(SaveStore::open(dir / "plain-file" / "saves", error), nullptr);
+    EXPECT_NE(error.find("cannot create the data directory " + (dir / "plain-file").string()),
+              std::string::npos)
+        << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+
+    error.clear();
+    EXPECT_NE(SaveStore::open(dir / "a" / "b", error), nullptr) << error;
+    EXPECT_TRUE(fs::is_directory(dir / "a" / "b"));
+}
+
+TEST_F(SaveStoreTest, EachWriteKeepsThePreviousVersionAsBackup) {
+    auto store = freshStore();
+    ASSERT_TRUE(store->save("save00", "flag", 1));
+    EXPECT_FALSE(fs::exists(dir / "save00.prev"));
+    const std::string first = readFile(dir / "save00");
+    ASSERT_TRUE(store->save("save00", "flag", 2));
+    EXPECT_EQ(readFile(dir / "save00.prev"), first);
+}
+
+// How a file can be damaged: a torn write, bytes from elsewhere, an empty file, a wrong document.
+struct Damage {
+    const char* name;
+    std::string (*apply)(const std::string& good);
+};
+
+const Damage damages[] = {
+    {"truncated", [](const std::string& good) { return good.substr(0, good.size() / 2); }},
+    {"garbage", [](const std::string&) { return std::string("\x89PNG\r\n\x1a\n\0\xff", 10); }},
+    {"empty", [](const std::string&) { return std::string(); }},
+    {"notAnObject", [](const std::string&) { return std::string("[1, 2, 3]"); }},
+};
+
+TEST_F(SaveStoreTest, ACorruptFileIsKeptAsideAndTheLastGoodCopyRestored) {
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        fs::remove_all(dir);
+        fs::create_directory(dir);
+        {
+            auto store = freshStore();
+            ASSERT_TRUE(store->save("save00", "timeStamp", std::int64_t{100}));
+            ASSERT_TRUE(store->save("save00", "timeStamp", std::int64_t{200}));
+        }
+        const std::string damaged = damage.apply(readFile(dir / "save00"));
+        writeFile(dir / "save00", damaged);
+
+        LogCapture capture;
+        EXPECT_EQ(freshStore()->load<std::int64_t>("save00", "timeStamp"), 100);
+        EXPECT_EQ(readFile(dir / "save00.corrupt-1"), damaged);
+        EXPECT_EQ(capture.countContaining("SaveStore: save00 does not parse ("), 1);
+        EXPECT_EQ(capture.countContaining("); kept aside as save00.corrupt-1"), 1);
+        EXPECT_TRUE(capture.has("SaveStore: save00 recovered from its last good copy save00.prev"));
+
+        // The good copy is back in place: the next start reads it without a word.
+        capture.clear();
+        EXPECT_EQ(freshStore()->load<std::int64_t>("save00", "timeStamp"), 100);
+        EXPECT_TRUE(capture.lines().empty());
+    }
+}
+
+TEST_F(SaveStoreTest, ACorruptFileWithNoGoodCopyReadsAsAbsentAndCanBeSavedAgain) {
+    {
+        auto store = freshStore();
+        ASSERT_TRUE(store->save("save00", "timeStamp", std::int64_t{100}));
+    }
+    writeFile(dir / "save00", "{\"timeStamp\": {\"type\": \"int64\", \"val");
+
+    LogCapture capture;
+    auto store = freshStore();
+    EXPECT_FALSE(store->exists("save00"));
+    EXPECT_EQ(store->load<std::int64_t>("save00", "timeStamp"), std::nullopt);
+    EXPECT_EQ(capture.countContaining("SaveStore: save00 does not parse ("), 1);
+    EXPECT_TRUE(fs::exists(dir / "save00.corrupt-1"));
+
+    ASSERT_TRUE(store->save("save00", "timeStamp", std::int64_t{300}));
+    EXPECT_EQ(freshStore()->load<std::int64_t>("save00", "timeStamp"), 300);
+    EXPECT_TRUE(fs::exists(dir / "save00.corrupt-1"));  // still there for a maintainer
+}
+
+TEST_F(SaveStoreTest, ADamagedBackupIsKeptAsideToo) {
+    {
+        auto store = freshStore();
+        ASSERT_TRUE(store->save("save00", "flag", 1));
+        ASSERT_TRUE(store->save("save00", "flag", 2));
+    }
+    writeFile(dir / "save00", "{");
+    writeFile(dir / "save00.prev", "}");
+
+    LogCapture capture;
+    EXPECT_EQ(freshStore()->load<int>("save00", "flag"), std::nullopt);
+    EXPECT_EQ(readFile(dir / "save00.corrupt-1"), "{");
+    EXPECT_EQ(readFile(dir / "save00.prev.corrupt-1"), "}");
+    EXPECT_EQ(capture.countContaining("SaveStore: the backup save00.prev does not parse either ("),
+              1);
+    EXPECT_FALSE(fs::exists(dir / "save00"));
+    EXPECT_FALSE(fs::exists(dir / "save00.prev"));
+}
+
+TEST_F(SaveStoreTest, RepeatedCorruptionNeverOverwritesAKeptCopy) {
+    for (const char* damaged : {"first damage", "second damage"}) {
+        {
+            auto store = freshStore();
+            ASSERT_TRUE(store->save("save00", "flag", 1));
+        }
+        writeFile(dir / "save00", damaged);
+        LogCapture capture;
+        EXPECT_EQ(freshStore()->load<int>("save00", "flag"), std::nullopt);
+    }
+    EXPECT_EQ(readFile(dir / "save00.corrupt-1"), "first damage");
+    EXPECT_EQ(readFile(dir / "save00.corrupt-2"), "second damage");
+}
+
+// A player's phone can die at any moment of a save: whatever the moment, the file must read as
+// the old value or the new one. A child process rewrites one large file in a loop, alternating
+// two values that differ in every byte, and is killed after a random short while.
+TEST_F(SaveStoreTest, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewValue) {
+    using Value = std::vector<std::string>;
+    const Value first(8, std::string(8000, 'a'));
+    const Value second(8, std::string(8000, 'b'));
+    // Every child inherits this store with the file already read, so it starts writing at once.
+    auto writer = freshStore();
+    ASSERT_TRUE(writer->save("big", "", first));
+
+    std::mt19937 random(20261222);
+    std::uniform_int_distribution<int> killAfterMicros(0, 8000);
+    int sawFirst = 0, sawSecond = 0, killedMidWrite = 0;
+    bool onDiskIsFirst = true;
+    const int rounds = 250;
+    for (int round = 0; round < rounds; ++round) {
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // The first save of each child replaces what is on disk with the other value.
+            for (bool writeFirst = !onDiskIsFirst;; writeFirst = !writeFirst) {
+                writer->save("big", "", writeFirst ? first : second);
+            }
+        }
+        ::usleep(static_cast<useconds_t>(killAfterMicros(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped on its own in round " << round;
+        killedMidWrite += fs::exists(dir / ".big.tmp");
+
+        LogCapture capture;
+        std::optional<Value> loaded = freshStore()->load<Value>("big", "");
+        ASSERT_TRUE(loaded.has_value()) << "round " << round;
+        ASSERT_TRUE(*loaded == first || *loaded == second) << "round " << round;
+        ASSERT_TRUE(capture.lines().empty())
+            << "round " << round << ": " << capture.lines()[0].text;
+        onDiskIsFirst = *loaded == first;
+        sawFirst += onDiskIsFirst;
+        sawSecond += !onDiskIsFirst;
+        if (fs::exists(dir / "big.prev")) {
+            auto backup = nlohmann::json::parse(readFile(dir / "big.prev"));
+            const auto value = backup.at("").at("value").get<Value>();
+            ASSERT_TRUE(value == first || value == second) << "round " << round;
+        }
+    }
+    // Both values seen: the writer got through whole saves between kills. A leftover temporary
+    // file: some kills landed inside a save, which is the moment this test is about.
+    EXPECT_GT(sawFirst, 0);
+    EXPECT_GT(sawSecond, 0);
+    EXPECT_GT(killedMidWrite, 0);
+    std::printf("%d rounds: first %d, second %d, killed inside a write %d\n", rounds, sawFirst,
+                sawSecond, killedMidWrite);
+}
+
+}  // namespace
