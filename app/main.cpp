@@ -1,1 +1,27 @@
-int main() { return 0; }
+// The front door: parse the command line, then run the game headless or in a window.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/HeadlessRun.h"
+#include "app/Options.h"
+
+int main(int argc, char** argv) {
+    using namespace lumenhall::app;
+    ParseResult parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.options) {
+        std::fprintf(stderr, "lumenhall: %s\n", parsed.error.c_str());
+        return 2;
+    }
+    const Options& options = *parsed.options;
+    if (options.help) {
+        std::fputs(usage().c_str(), stdout);
+        return 0;
+    }
+    if (!options.headless) {
+        std::fprintf(stderr, "lumenhall: this build has no window yet; run it with --headless\n");
+        return 2;
+    }
+    return runHeadless(options);
+}

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+SceneManager::SceneManager(Runtime& runtime) : runtime_(runtime) {}
+
 SceneManager::~SceneManager() = default;
 
 void SceneManager::registerScene(const std::string& name, Builder builder) {

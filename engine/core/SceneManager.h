@@ -32,7 +32,7 @@ class SceneManager {
 public:
     using Builder = std::function<void(Scene&)>;
 
-    explicit SceneManager(Runtime& runtime) : runtime_(runtime) {}
+    explicit SceneManager(Runtime& runtime);
     ~SceneManager();
 
     void registerScene(const std::string& name, Builder builder);

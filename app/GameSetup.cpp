@@ -1,0 +1,57 @@
+#include "app/GameSetup.h"
+
+#include <cstdlib>
+
+#include "engine/util/NumberCulture.h"
+#include "game/scenes/GameScenes.h"
+
+namespace lumenhall::app {
+
+std::string systemLanguageFromEnvironment() {
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (!value || !*value) continue;
+        std::string lang(value);
+        lang = lang.substr(0, lang.find_first_of(":.@"));  // first of a LANGUAGE list; no codeset
+        if (lang.empty() || lang == "C" || lang == "POSIX") continue;
+        for (char& c : lang) {
+            if (c == '_') c = '-';
+        }
+        return lang;
+    }
+    return "en";
+}
+
+std::unique_ptr<GameSetup> GameSetup::open(const Options& options, std::string& error) {
+    std::unique_ptr<GameSetup> setup(new GameSetup());
+    setup->store_ = engine::SaveStore::open(options.dataDir, error);
+    if (!setup->store_) return nullptr;
+    setup->prefs_ = engine::Preferences::open(options.dataDir, error);
+    if (!setup->prefs_) return nullptr;
+
+    setup->runtime_ = std::make_unique<engine::Runtime>(options.seed);
+    engine::Runtime& runtime = *setup->runtime_;
+    runtime.app().systemLanguage = systemLanguageFromEnvironment();
+    engine::NumberCulture::setCurrent(engine::NumberCulture::fromEnvironment());
+
+    GameEnvironment env;
+    env.store = setup->store_.get();
+    env.prefs = setup->prefs_.get();
+    const char* assets = std::getenv("LUMENHALL_ASSETS");
+    env.assetDir = assets && *assets ? assets : LUMENHALL_ASSET_DIR;
+    registerGameScenes(runtime.scenes(), env);
+    return setup;
+}
+
+void GameSetup::close() {
+    if (closed_ || !runtime_) return;
+    closed_ = true;
+    runtime_->app().setPaused(true);
+    runtime_->app().quitting.emit();
+}
+
+GameSetup::~GameSetup() {
+    close();
+}
+
+}  // namespace lumenhall::app

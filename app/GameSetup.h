@@ -1,0 +1,41 @@
+#pragma once
+// What every run of the game needs, windowed or headless: the save files,
+// the preferences, the runtime with the device's language, and the game's
+// scenes registered. Made by a factory, so a bad data directory is an error
+// message rather than a half-built game.
+
+#include <memory>
+#include <string>
+
+#include "app/Options.h"
+#include "engine/core/Runtime.h"
+#include "engine/save/Preferences.h"
+#include "engine/save/SaveStore.h"
+
+namespace lumenhall::app {
+
+class GameSetup {
+public:
+    static std::unique_ptr<GameSetup> open(const Options& options, std::string& error);
+    ~GameSetup();
+
+    engine::Runtime& runtime() { return *runtime_; }
+    engine::SaveStore& store() { return *store_; }
+    engine::Preferences& prefs() { return *prefs_; }
+
+    // The end of the process: the app goes to the background, then quits.
+    void close();
+
+private:
+    GameSetup() = default;
+
+    std::unique_ptr<engine::SaveStore> store_;
+    std::unique_ptr<engine::Preferences> prefs_;
+    std::unique_ptr<engine::Runtime> runtime_;  // last: goes first, while the files still exist
+    bool closed_ = false;
+};
+
+// "ja_JP.UTF-8" -> "ja-JP"; "en" when the environment names no language.
+std::string systemLanguageFromEnvironment();
+
+}  // namespace lumenhall::app

@@ -1,0 +1,107 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace lumenhall::app {
+namespace {
+
+bool parseNumber(const std::string& text, double& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool parseNumber(const std::string& text, uint64_t& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool parseSize(const std::string& text, int& w, int& h) {
+    std::size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    double dw = 0, dh = 0;
+    if (!parseNumber(text.substr(0, x), dw) || !parseNumber(text.substr(x + 1), dh)) return false;
+    if (dw < 64 || dh < 64 || dw > 16384 || dh > 16384) return false;
+    w = static_cast<int>(dw);
+    h = static_cast<int>(dh);
+    return true;
+}
+
+}  // namespace
+
+std::string usage() {
+    return "Usage: lumenhall [options]\n"
+           "\n"
+           "Lumenhall, an idle game about a museum of the night sky.\n"
+           "\n"
+           "Options:\n"
+           "  --help               show this help and exit\n"
+           "  --headless           run without a window, as fast as the CPU allows\n"
+           "  --seconds S          headless: simulated seconds to run (default 10)\n"
+           "  --data-dir DIR       where saves and preferences live\n"
+           "                       (default $XDG_DATA_HOME/lumenhall or ~/.local/share/lumenhall)\n"
+           "  --seed N             seed of the random source (default 1)\n"
+           "  --window WxH         window size in pixels (default 540x960)\n"
+           "  --screenshot PATH    write a PNG of the frame at --at seconds, then exit\n"
+           "  --at SECONDS         when to take the screenshot (default 0)\n"
+           "  --script FILE        replay timed pointer and key input from FILE\n"
+           "  --frames-report      print frame-time percentiles at exit\n";
+}
+
+std::filesystem::path defaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+        return std::filesystem::path(xdg) / "lumenhall";
+    }
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home && *home ? home : ".") / ".local" / "share" / "lumenhall";
+}
+
+ParseResult parseOptions(const std::vector<std::string>& args) {
+    Options o;
+    auto fail = [](std::string message) { return ParseResult{std::nullopt, std::move(message)}; };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& flag = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (flag == "--help" || flag == "-h") {
+            o.help = true;
+        } else if (flag == "--headless") {
+            o.headless = true;
+        } else if (flag == "--frames-report") {
+            o.framesReport = true;
+        } else if (flag == "--seconds") {
+            if (!value(v) || !parseNumber(v, o.seconds) || o.seconds <= 0 || o.seconds > 1e7)
+                return fail("--seconds needs a positive number of seconds");
+        } else if (flag == "--data-dir") {
+            if (!value(v) || v.empty()) return fail("--data-dir needs a directory");
+            o.dataDir = v;
+        } else if (flag == "--seed") {
+            if (!value(v) || !parseNumber(v, o.seed))
+                return fail("--seed needs a non-negative whole number");
+        } else if (flag == "--window") {
+            if (!value(v) || !parseSize(v, o.windowWidth, o.windowHeight))
+                return fail("--window needs a size like 540x960");
+        } else if (flag == "--screenshot") {
+            if (!value(v) || v.empty()) return fail("--screenshot needs a file path");
+            o.screenshot = v;
+        } else if (flag == "--at") {
+            if (!value(v) || !parseNumber(v, o.screenshotAt) || o.screenshotAt < 0)
+                return fail("--at needs a number of seconds");
+        } else if (flag == "--script") {
+            if (!value(v) || v.empty()) return fail("--script needs a file path");
+            o.script = v;
+        } else {
+            return fail("unknown option '" + flag + "' (see --help)");
+        }
+    }
+    if (o.dataDir.empty()) o.dataDir = defaultDataDir();
+    return {o, {}};
+}
+
+}  // namespace lumenhall::app

@@ -1,0 +1,37 @@
+#pragma once
+// The command line of the lumenhall binary.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lumenhall::app {
+
+struct Options {
+    bool help = false;
+    bool headless = false;
+    double seconds = 0;             // headless: simulated seconds to run; 0 = the default
+    std::filesystem::path dataDir;  // saves and preferences
+    uint64_t seed = 1;              // the random source
+    // Windowed runs.
+    int windowWidth = 540;
+    int windowHeight = 960;
+    std::optional<std::filesystem::path> screenshot;  // write a PNG of the frame at `screenshotAt`
+    double screenshotAt = 0;
+    std::optional<std::filesystem::path> script;  // timed input to replay
+    bool framesReport = false;                    // print frame-time percentiles at exit
+};
+
+struct ParseResult {
+    std::optional<Options> options;  // none on error
+    std::string error;               // one line, when options is none
+};
+
+ParseResult parseOptions(const std::vector<std::string>& args);
+std::string usage();
+// $XDG_DATA_HOME/lumenhall, else ~/.local/share/lumenhall.
+std::filesystem::path defaultDataDir();
+
+}  // namespace lumenhall::app

@@ -1,0 +1,143 @@
+#include "game/core/GameMgr.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/util/BigInt.h"
+#include "game/audio/AudioMgr.h"
+#include "game/camera/CameraMgr.h"
+#include "game/economy/DataMgr.h"
+#include "game/master/MstMgr.h"
+#include "game/museum/ExhibitMgr.h"
+#include "game/museum/MuseumMgr.h"
+#include "game/museum/VisitorMgr.h"
+#include "game/save/SaveMgr.h"
+#include "game/services/NotifMgr.h"
+#include "game/sky/SkyMgr.h"
+#include "game/ui/ViewMgr.h"
+
+namespace lumenhall {
+namespace {
+
+// Runs `action` on the manager if it exists; a missing one has already been
+// reported by its lookup, and the start sequence carries on without it.
+template <class T, class F>
+void with(F&& action) {
+    if (T* manager = T::Instance()) action(*manager);
+}
+
+std::string replaceFirst(std::string text, const std::string& placeholder,
+                         const std::string& value) {
+    std::size_t at = text.find(placeholder);
+    if (at != std::string::npos) text.replace(at, placeholder.size(), value);
+    return text;
+}
+
+}  // namespace
+
+void GameMgr::Init() {
+    engine::SceneManager& scenes = runtime().scenes();
+    scenes.sceneLoaded
+        .connect([this](engine::Scene& scene, engine::LoadMode mode) {
+            additiveSceneIsLoaded(scene, mode);
+        })
+        .addTo(*this);
+    runtime()
+        .app()
+        .paused.connect([this](bool paused) { onApplicationPause(paused); })
+        .addTo(*this);
+
+    for (const std::string& name : additiveScenes) {
+        if (scenes.findLoaded(name)) {
+            // Already there, so no load event will come: the step is done.
+            completePrepare();
+            continue;
+        }
+        engine::Log::info(replaceFirst("{0}シーンが存在しないため、追加します。", "{0}", name));
+        scenes.loadScene(name, engine::LoadMode::Additive);
+    }
+}
+
+void GameMgr::start() {
+    if (loadingPnl) loadingPnl->setActive(true);
+    gameStartCheckCounter.asObservable()
+        .first([](int count) { return count > 1; })
+        .subscribe([this](int) { startGame(); })
+        .addTo(*this);
+    initGame();
+}
+
+void GameMgr::initGame() {
+    engine::Application& app = runtime().app();
+    app.targetFrameRate = 30;
+    app.sleepTimeout = engine::SleepTimeout::NeverSleep;
+    // The tweens need no set-up: the runtime owns them with their defaults.
+    loadGameData();
+}
+
+void GameMgr::loadGameData() {
+    with<SaveMgr>([](SaveMgr& save) { save.loadLatest(); });
+}
+
+void GameMgr::completePrepare() {
+    gameStartCheckCounter.setValue(gameStartCheckCounter.value() + 1);
+}
+
+void GameMgr::additiveSceneIsLoaded(engine::Scene& scene, engine::LoadMode /*mode*/) {
+    if (scene.name() == "UI") completePrepare();
+}
+
+void GameMgr::startGame() {
+    with<AudioMgr>([](AudioMgr& m) { m.playBGM(0, true); });
+    with<MstMgr>([](MstMgr& m) { m.OnLoad(); });
+    with<DataMgr>([](DataMgr& m) { m.OnLoad(); });
+    with<ViewMgr>([](ViewMgr& m) { m.OnLoad(); });
+    with<MuseumMgr>([](MuseumMgr& m) { m.OnLoad(); });
+    with<ExhibitMgr>([](ExhibitMgr& m) { m.OnLoad(); });
+    with<VisitorMgr>([](VisitorMgr& m) { m.OnLoad(); });
+    with<CameraMgr>([](CameraMgr& m) { m.OnLoad(); });
+    with<SkyMgr>([](SkyMgr& m) { m.OnLoad(); });
+    with<NotifMgr>([](NotifMgr& m) { m.cancelAllNotificaton(); });
+    doOfflineReward();
+    if (loadingPnl) loadingPnl->setActive(false);
+}
+
+void GameMgr::doOfflineReward() {
+    MuseumMgr* museum = MuseumMgr::Instance();
+    SkyMgr* sky = SkyMgr::Instance();
+    engine::BigInt money = museum ? museum->CalcOfflineMoney() : engine::BigInt(0);
+    engine::BigInt shards = sky ? sky->CalcOfflineShard() : engine::BigInt(0);
+    if (money == 0 && shards == 0) return;
+    // The dialog only tells: the amounts are paid at once, whatever the player does with it.
+    with<ViewMgr>([&](ViewMgr& view) {
+        view.showDialogFromIdFormat("back_to_game", {money.format("N0"), shards.format("N0")});
+    });
+    with<DataMgr>([&](DataMgr& data) {
+        data.addMoney(money);
+        data.addShard(shards);
+    });
+}
+
+void GameMgr::onApplicationPause(bool paused) {
+    if (paused) {
+        if (gameStartCheckCounter.value() < PREPARE_COUNT) return;
+        with<SaveMgr>([](SaveMgr& save) { save.saveGoBgAppTime(); });
+        MstMgr* mst = MstMgr::Instance();
+        std::string body = mst ? mst->GetText("push_comeback") : std::string();
+        with<NotifMgr>(
+            [&](NotifMgr& notif) { notif.setNotification(notificationTitle, body, 86400); });
+        return;
+    }
+    with<NotifMgr>([](NotifMgr& notif) { notif.cancelAllNotificaton(); });
+    if (gameStartCheckCounter.value() > 1) doOfflineReward();
+}
+
+void GameMgr::showSettingPnl() {
+    if (settingPnl) settingPnl->setActive(true);
+}
+
+void GameMgr::quitApp() {
+    with<SaveMgr>([](SaveMgr& save) { save.saveGoBgAppTime(); });
+    runtime().app().quit();
+}
+
+}  // namespace lumenhall

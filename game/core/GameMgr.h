@@ -1,0 +1,49 @@
+#pragma once
+// Turns the loaded "Main" scene into a running game: makes sure "UI" is
+// loaded, waits for the two preparation steps (the "UI" scene and the save
+// restore), then runs the start sequence once. Also handles going to the
+// background and coming back: the background time, the comeback reminder and
+// the offline reward.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneManager.h"
+#include "engine/reactive/ObservableValue.h"
+#include "game/core/SingletonBehaviour.h"
+
+namespace lumenhall {
+
+class GameMgr : public SingletonBehaviour<GameMgr> {
+public:
+    static constexpr int PREPARE_COUNT = 2;
+    // Completed preparation steps; the game runs once it exceeds 1.
+    engine::ObservableValue<int> gameStartCheckCounter{0};
+    engine::Ref<engine::Object> loadingPnl;  // optional: cover shown until the start sequence ends
+    engine::Ref<engine::Object> settingPnl;  // shown by showSettingPnl
+    std::string notificationTitle = "Lumenhall";  // product name on the comeback reminder
+
+    void initGame();
+    void loadGameData();
+    void completePrepare();
+    void additiveSceneIsLoaded(engine::Scene& scene, engine::LoadMode mode);
+    void startGame();
+    void showSettingPnl();
+    void doOfflineReward();
+    void quitApp();
+
+    bool isRunning() const { return gameStartCheckCounter.value() >= PREPARE_COUNT; }
+
+protected:
+    void Init() override;
+    void start() override;
+
+private:
+    void onApplicationPause(bool paused);
+
+    std::vector<std::string> additiveScenes{"UI"};
+};
+
+}  // namespace lumenhall

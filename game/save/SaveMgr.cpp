@@ -1,0 +1,157 @@
+#include "game/save/SaveMgr.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "game/audio/AudioMgr.h"
+#include "game/core/GameMgr.h"
+#include "game/museum/MuseumMgr.h"
+
+namespace lumenhall {
+
+engine::SaveStore& SaveMgr::requireStore() const {
+    if (!store)
+        throw std::logic_error("SaveMgr has no save store: the scene must set SaveMgr::store");
+    return *store;
+}
+
+std::string SaveMgr::elapsedSince(double startRealTime) const {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.5f", runtime().time().realtimeSinceStartup - startRealTime);
+    return buf;
+}
+
+bool SaveMgr::validSlot(int slot) const {
+    if (slot >= 0 && slot < kSlotCount) return true;
+    engine::Log::info("wrong slot:" + std::to_string(slot));
+    return false;
+}
+
+int64_t SaveMgr::tGetCrntTime() const {
+    engine::DateTime now = runtime().clock().now();
+    return (now.milliseconds() - UnixEpoch.milliseconds()) / 1000;
+}
+
+int64_t SaveMgr::tGetTimeStamp(int slot) {
+    if (!validSlot(slot)) return 0;
+    int64_t stamp = 0;
+    const std::string& file = saveTags[static_cast<std::size_t>(slot)];
+    if (requireStore().exists(file, "timeStamp")) requireStore().load(file, "timeStamp", stamp);
+    return stamp;
+}
+
+void SaveMgr::loadLatest() {
+    int best = 0;
+    int64_t newest = 0;
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        int64_t t = tGetTimeStamp(slot);
+        if (newest < t) {
+            newest = t;
+            best = slot;
+        }
+    }
+    cLoadAllData = startTask(loadAllData(best));
+    crntSlot = best + 1 >= kSlotCount ? 0 : best + 1;
+}
+
+engine::Task SaveMgr::loadAllData(int slot) {
+    double started = runtime().time().realtimeSinceStartup;
+    MuseumMgr* museum = MuseumMgr::Instance();
+    int flag = 0, backFlag = 0;
+    tLoadData(slot, "crntTutorialFlag", flag, 0);
+    tLoadData(slot, "crntTutorialBackFlag", backFlag, 0);
+    if (museum) {
+        museum->crntTutorialFlag = flag;
+        museum->crntTutorialBackFlag = backFlag;
+    }
+    engine::Log::info("MuseumMgr.Instance.crntTutorialFlag:" + std::to_string(flag));
+    loadLangSetting();
+    engine::Log::info("<color=blue>SLOT" + std::to_string(slot) + " LOADED!!! </color> " +
+                      elapsedSince(started));
+    co_await engine::nextFrame();
+    if (GameMgr* game = GameMgr::Instance()) game->completePrepare();
+}
+
+bool SaveMgr::safeSave() {
+    if (nowSaving) return false;
+    cSaveAllData = startTask(saveAllData(crntSlot));
+    crntSlot = crntSlot + 1 >= kSlotCount ? 0 : crntSlot + 1;
+    return true;
+}
+
+engine::Task SaveMgr::saveAllData(int slot) {
+    nowSaving = true;
+    double started = runtime().time().realtimeSinceStartup;
+    const std::string& file = saveTags[static_cast<std::size_t>(slot)];
+    requireStore().save(file, "timeStamp", int64_t{0});
+    MuseumMgr* museum = MuseumMgr::Instance();
+    co_await tSaveData(slot, "crntTutorialFlag", museum ? museum->crntTutorialFlag : 0);
+    co_await tSaveData(slot, "crntTutorialBackFlag", museum ? museum->crntTutorialBackFlag : 0);
+    requireStore().save(file, "timeStamp", tGetCrntTime());
+    engine::Log::info("<color=red>SLOT" + std::to_string(slot) + " SAVED!!! </color> " +
+                      elapsedSince(started));
+    nowSaving = false;
+}
+
+void SaveMgr::deleteSaveData(int slot) {
+    if (!validSlot(slot)) return;
+    engine::Log::info("delete slot:" + std::to_string(slot));
+    requireStore().deleteFile(saveTags[static_cast<std::size_t>(slot)]);
+}
+
+void SaveMgr::deleteAllSaveData() {
+    for (int slot = 0; slot < kSlotCount; ++slot) deleteSaveData(slot);
+    requireStore().deleteFile(settingSaveTag);
+}
+
+void SaveMgr::changeLang(int langIndex) {
+    // Taken as given, like any enum conversion of the helpers: no range check.
+    crntLang = static_cast<LangType>(langIndex);
+    saveLangSetting(crntLang);
+}
+
+void SaveMgr::saveLangSetting(LangType lType) {
+    tSaveCommonData(settingSaveTag, "crntLang", lType);
+}
+
+bool SaveMgr::loadLangSetting() {
+    return tLoadCommonData(settingSaveTag, "crntLang", crntLang, LangType::ja);
+}
+
+void SaveMgr::saveGoBgAppTime() {
+    saveGoBgAppTime(runtime().clock().now());
+}
+
+void SaveMgr::saveGoBgAppTime(engine::DateTime datetime) {
+    tSaveCommonData(settingSaveTag, "goBgAppTime", datetime);
+}
+
+bool SaveMgr::loadGoBgAppTime(engine::DateTime& datetime) {
+    return tLoadCommonData(settingSaveTag, "goBgAppTime", datetime, runtime().clock().now());
+}
+
+void SaveMgr::saveVolumeSetting() {
+    AudioMgr* audio = AudioMgr::Instance();
+    if (!audio) return;
+    tSaveCommonData(settingSaveTag, "bgmVol", audio->bgmVol);
+    tSaveCommonData(settingSaveTag, "sfxVol", audio->sfxVol);
+}
+
+void SaveMgr::loadVolumeSetting() {
+    AudioMgr* audio = AudioMgr::Instance();
+    if (!audio) return;
+    tLoadCommonData(settingSaveTag, "bgmVol", audio->bgmVol, 0.2f);
+    tLoadCommonData(settingSaveTag, "sfxVol", audio->sfxVol, 0.4f);
+}
+
+void SaveMgr::saveReviewFlag(bool reviewed) {
+    isReviewed = reviewed;
+    tSaveCommonData(settingSaveTag, "isReviewed", isReviewed);
+}
+
+bool SaveMgr::getReviewFlag() {
+    tLoadCommonData(settingSaveTag, "isReviewed", isReviewed, false);
+    return isReviewed;
+}
+
+}  // namespace lumenhall

@@ -1,0 +1,28 @@
+#pragma once
+// The game's scenes: "Main" (the museum, its managers and tuning values) and
+// "UI" (the interface managers), registered with the runtime's scene manager.
+
+#include <filesystem>
+
+namespace engine {
+class Preferences;
+class SaveStore;
+class SceneManager;
+class Scene;
+}  // namespace engine
+
+namespace lumenhall {
+
+// What the scenes take from the process that runs them.
+struct GameEnvironment {
+    engine::SaveStore* store = nullptr;    // the save files
+    engine::Preferences* prefs = nullptr;  // the preference store
+    std::filesystem::path assetDir;        // master data (assets/)
+};
+
+void registerGameScenes(engine::SceneManager& scenes, const GameEnvironment& env);
+
+void buildMainScene(engine::Scene& scene, const GameEnvironment& env);
+void buildUiScene(engine::Scene& scene, const GameEnvironment& env);
+
+}  // namespace lumenhall

@@ -1,0 +1,54 @@
+// The "Main" scene: the museum's managers, each on its own object under
+// "Managers", and the loading cover and settings panel GameMgr shows.
+
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "game/audio/AudioMgr.h"
+#include "game/camera/CameraMgr.h"
+#include "game/core/GameMgr.h"
+#include "game/economy/DataMgr.h"
+#include "game/economy/UtilityMgr.h"
+#include "game/master/MstMgr.h"
+#include "game/master/SprMgr.h"
+#include "game/museum/ExhibitMgr.h"
+#include "game/museum/MuseumMgr.h"
+#include "game/museum/VisitorMgr.h"
+#include "game/save/SaveMgr.h"
+#include "game/scenes/GameScenes.h"
+#include "game/services/BackendMgr.h"
+#include "game/services/NotifMgr.h"
+#include "game/sky/SkyMgr.h"
+
+namespace lumenhall {
+
+void buildMainScene(engine::Scene& scene, const GameEnvironment& env) {
+    engine::Object& managers = scene.createObject("Managers");
+    auto manager = [&](const char* name) -> engine::Object& {
+        return scene.createObject(name, &managers);
+    };
+
+    GameMgr& game = manager("GameMgr").addComponent<GameMgr>();
+    manager("SaveMgr").addComponent<SaveMgr>().store = env.store;
+    manager("MstMgr").addComponent<MstMgr>();
+    manager("SprMgr").addComponent<SprMgr>();
+    manager("UtilityMgr").addComponent<UtilityMgr>();
+    manager("DataMgr").addComponent<DataMgr>();
+    manager("MuseumMgr").addComponent<MuseumMgr>();
+    manager("ExhibitMgr").addComponent<ExhibitMgr>();
+    manager("VisitorMgr").addComponent<VisitorMgr>();
+    manager("SkyMgr").addComponent<SkyMgr>();
+    manager("CameraMgr").addComponent<CameraMgr>();
+    manager("AudioMgr").addComponent<AudioMgr>();
+    manager("NotifMgr").addComponent<NotifMgr>();
+    manager("BackendMgr").addComponent<BackendMgr>();
+
+    // Shown from the first frame until the start sequence has run.
+    engine::Object& loading = scene.createObject("LoadingPnl");
+    loading.setActive(false);
+    game.loadingPnl = &loading;
+    engine::Object& setting = scene.createObject("SettingPnl");
+    setting.setActive(false);
+    game.settingPnl = &setting;
+}
+
+}  // namespace lumenhall

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The headless front door as a player's machine runs it: a fresh data
+# directory, a first run that starts the game once, a second run that finds
+# the files the first one wrote, and the one-line errors of bad input.
+set -euo pipefail
+bin="$1"
+dir="$(mktemp -d)"
+trap 'rm -rf "$dir"' EXIT
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+"$bin" --headless --seconds 3 --data-dir "$dir/data" --seed 5 2>"$dir/first.log" || fail "first run exited $?"
+[ "$(grep -c 'UIシーンが存在しないため、追加します。' "$dir/first.log")" -eq 1 ] || fail "UI load line not logged once"
+grep -q 'SLOT0 LOADED!!! </color> ' "$dir/first.log" || fail "slot 0 was not restored"
+[ -f "$dir/data/save04" ] || { ls -la "$dir/data"; fail "the settings file was not written"; }
+
+"$bin" --headless --seconds 1 --data-dir "$dir/data" 2>"$dir/second.log" || fail "second run exited $?"
+grep -q 'SLOT0 LOADED!!! </color> ' "$dir/second.log" || fail "second run did not restore"
+
+set +e
+"$bin" --no-such-flag 2>"$dir/err.log"; code=$?
+[ "$code" -eq 2 ] || fail "bad flag exit code $code"
+[ "$(wc -l <"$dir/err.log")" -eq 1 ] || fail "bad flag error is not one line"
+touch "$dir/file"
+"$bin" --headless --seconds 1 --data-dir "$dir/file/sub" 2>"$dir/err2.log"; code=$?
+[ "$code" -eq 2 ] || fail "unwritable data dir exit code $code"
+[ "$(wc -l <"$dir/err2.log")" -eq 1 ] || { cat "$dir/err2.log"; fail "data dir error is not one line"; }
+"$bin" --help >"$dir/help.txt"; code=$?
+[ "$code" -eq 0 ] || fail "--help exit code $code"
+for flag in --headless --seconds --data-dir --seed --window --screenshot --at --script --frames-report; do
+  grep -q -- "$flag" "$dir/help.txt" || fail "--help does not describe $flag"
+done
+echo "headless front door: ok"

@@ -1,0 +1,174 @@
+// How "Main" becomes a running game: the "UI" scene, the save restore, the
+// start sequence run once, and going to the background and back.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "game/audio/AudioMgr.h"
+#include "game/core/GameMgr.h"
+#include "game/save/SaveMgr.h"
+#include "game/services/NotifMgr.h"
+#include "game/ui/ViewMgr.h"
+#include "tests/support/GameWorld.h"
+
+namespace lumenhall {
+namespace {
+
+using testing::GameWorld;
+
+struct StartupOrder {
+    const char* name;
+    int uiLoadFrames;  // 1: "UI" arrives before the restore; 3: after it
+};
+
+class StartupTest : public ::testing::TestWithParam<StartupOrder> {};
+
+TEST_P(StartupTest, MainAddsUiAndStartsTheGameOnceWhicheverStepFinishesFirst) {
+    GameWorld world;
+    world.runtime().scenes().setLoadFrames("UI", GetParam().uiLoadFrames);
+    engine::LogCapture log;
+    world.start();
+
+    ASSERT_TRUE(world.started());
+    EXPECT_EQ(log.count("UIシーンが存在しないため、追加します。"), 1);
+    EXPECT_EQ(log.countContaining("SLOT0 LOADED!!! </color> "), 1);
+    GameMgr* game = GameMgr::Instance();
+    EXPECT_EQ(game->gameStartCheckCounter.value(), 2);
+    EXPECT_FALSE(game->loadingPnl->activeSelf());
+    EXPECT_EQ(AudioMgr::Instance()->crntBgmId, 0);
+
+    world.seconds(5);  // nothing more happens on its own
+    EXPECT_EQ(game->gameStartCheckCounter.value(), 2);
+    EXPECT_EQ(NotifMgr::Instance()->cancelCount, 1);  // the start sequence ran exactly once
+    EXPECT_EQ(log.count("UIシーンが存在しないため、追加します。"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(EitherOrder, StartupTest,
+                         ::testing::Values(StartupOrder{"UiFirst", 1},
+                                           StartupOrder{"RestoreFirst", 3}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(Startup, UiAlreadyLoadedStillCountsAsAStep) {
+    GameWorld world;
+    world.runtime().scenes().loadScene("UI");
+    world.frames(1);
+    engine::LogCapture log;
+    world.runtime().scenes().loadScene("Main", engine::LoadMode::Additive);
+    for (int i = 0; i < 10 && !world.started(); ++i) world.frames(1);
+    EXPECT_TRUE(world.started());
+    EXPECT_EQ(log.count("UIシーンが存在しないため、追加します。"), 0);
+}
+
+TEST(Startup, TheLoadingCoverIsUpUntilTheGameStarts) {
+    GameWorld world;
+    world.runtime().scenes().setLoadFrames("UI", 5);
+    world.runtime().scenes().loadScene("Main");
+    world.frames(2);
+    GameMgr* game = GameMgr::Instance();
+    ASSERT_NE(game, nullptr);
+    EXPECT_FALSE(world.started());
+    EXPECT_TRUE(game->loadingPnl->activeSelf());
+    world.frames(10);
+    EXPECT_TRUE(world.started());
+    EXPECT_FALSE(game->loadingPnl->activeSelf());
+}
+
+TEST(Background, GoingAwayBeforeTheGameStartsStoresNothing) {
+    GameWorld world;
+    world.runtime().scenes().setLoadFrames("UI", 5);
+    world.runtime().scenes().loadScene("Main");
+    world.frames(2);
+    world.runtime().app().setPaused(true);
+    EXPECT_TRUE(NotifMgr::Instance()->scheduled.empty());
+    EXPECT_FALSE(world.store().exists("save04", "goBgAppTime"));
+}
+
+TEST(Background, GoingAwayStoresTheTimeAndSchedulesTheReminderForADayLater) {
+    GameWorld world;
+    world.start();
+    world.seconds(1);
+    world.runtime().app().setPaused(true);
+    NotifMgr* notif = NotifMgr::Instance();
+    ASSERT_EQ(notif->scheduled.size(), 1u);
+    EXPECT_EQ(notif->scheduled[0].title, "Lumenhall");
+    EXPECT_EQ(notif->scheduled[0].fireAfterSeconds, 86400);
+    auto stored = world.store().load<engine::DateTime>("save04", "goBgAppTime");
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(*stored, world.clock().now());
+}
+
+TEST(Background, ComingBackWithNothingEarnedShowsNoDialogButCancelsTheReminder) {
+    GameWorld world;
+    world.start();
+    world.runtime().app().setPaused(true);
+    world.clock().advance(3600);
+    world.runtime().app().setPaused(false);
+    EXPECT_TRUE(NotifMgr::Instance()->scheduled.empty());
+    EXPECT_EQ(NotifMgr::Instance()->cancelCount, 2);  // at start, and on return
+    EXPECT_TRUE(ViewMgr::Instance()->shownDialogs.empty());
+}
+
+// A manager whose Init counts, read by another object before its own creation hook.
+struct CountingMgr : SingletonBehaviour<CountingMgr> {
+    int inits = 0;
+    void Init() override { ++inits; }
+};
+struct EarlyReader : engine::Component {
+    CountingMgr* seen = nullptr;
+    void awake() override { seen = CountingMgr::Instance(); }
+};
+
+TEST(Singleton, InitRunsOnceAtTheFirstLookupEvenBeforeTheManagersOwnCreation) {
+    engine::Runtime rt;
+    rt.scenes().registerScene("S", [](engine::Scene& s) {
+        s.createObject("reader").addComponent<EarlyReader>();
+        s.createObject("mgr").addComponent<CountingMgr>();
+    });
+    rt.scenes().loadScene("S");
+    engine::LogCapture log;
+    rt.step(GameWorld::kFrame);
+    CountingMgr* mgr = rt.findObjectOfType<CountingMgr>();
+    ASSERT_NE(mgr, nullptr);
+    EXPECT_EQ(rt.findObjectOfType<EarlyReader>()->seen, mgr);
+    EXPECT_EQ(mgr->inits, 1);
+    EXPECT_EQ(CountingMgr::Instance(), mgr);
+    EXPECT_EQ(mgr->inits, 1);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST(Singleton, MissingAndDuplicatedManagersAreReportedByClassName) {
+    engine::Runtime rt;
+    {
+        engine::LogCapture log;
+        EXPECT_EQ(CountingMgr::Instance(), nullptr);
+        EXPECT_TRUE(log.has("CountingMgr is nothing"));
+    }
+    rt.scenes().registerScene("S", [](engine::Scene& s) {
+        s.createObject("first").addComponent<CountingMgr>();
+        s.createObject("second").addComponent<CountingMgr>();
+    });
+    rt.scenes().loadScene("S");
+    engine::LogCapture log;
+    rt.step(GameWorld::kFrame);
+    EXPECT_EQ(log.count("CountingMgr is duplicated"), 1);
+    CountingMgr* instance = CountingMgr::Instance();
+    EXPECT_EQ(&instance->object(), rt.findObject("first"));
+    EXPECT_EQ(rt.findObject("second")->getComponent<CountingMgr>()->inits, 0);
+}
+
+TEST(Singleton, ADestroyedManagerIsLookedUpAgain) {
+    engine::Runtime rt;
+    rt.scenes().registerScene(
+        "S", [](engine::Scene& s) { s.createObject("mgr").addComponent<CountingMgr>(); });
+    rt.scenes().loadScene("S");
+    rt.step(GameWorld::kFrame);
+    ASSERT_NE(CountingMgr::Instance(), nullptr);
+    rt.findObject("mgr")->destroy();
+    rt.step(GameWorld::kFrame);
+    engine::LogCapture log;
+    EXPECT_EQ(CountingMgr::Instance(), nullptr);
+    EXPECT_TRUE(log.has("CountingMgr is nothing"));
+}
+
+}  // namespace
+}  // namespace lumenhall

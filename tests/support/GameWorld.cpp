@@ -1,0 +1,85 @@
+#include "tests/support/GameWorld.h"
+
+#include <unistd.h>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "game/core/GameMgr.h"
+#include "game/scenes/GameScenes.h"
+
+namespace lumenhall::testing {
+
+TempDir::TempDir() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "lumenhall-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
+    path_ = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+GameWorld::GameWorld() = default;
+
+GameWorld::~GameWorld() {
+    kill();
+}
+
+void GameWorld::boot() {
+    std::string error;
+    store_ = engine::SaveStore::open(dir_.path(), error);
+    prefs_ = engine::Preferences::open(dir_.path(), error);
+    if (!store_ || !prefs_) throw std::runtime_error("test data directory: " + error);
+    runtime_ = std::make_unique<engine::Runtime>(1);
+    auto clock = std::make_unique<engine::ManualClock>(clockNow_);
+    clock_ = clock.get();
+    runtime_->setClock(std::move(clock));
+    runtime_->app().systemLanguage = "ja";
+    GameEnvironment env{store_.get(), prefs_.get(), LUMENHALL_ASSET_DIR};
+    registerGameScenes(runtime_->scenes(), env);
+}
+
+engine::Runtime& GameWorld::runtime() {
+    if (!runtime_) boot();
+    return *runtime_;
+}
+
+engine::SaveStore& GameWorld::store() {
+    if (!store_) boot();
+    return *store_;
+}
+
+void GameWorld::start(int maxFrames) {
+    runtime().scenes().loadScene("Main");
+    for (int i = 0; i < maxFrames && !started(); ++i) runtime_->step(kFrame);
+}
+
+bool GameWorld::started() const {
+    if (!runtime_) return false;
+    GameMgr* game = runtime_->findObjectOfType<GameMgr>();
+    return game && game->isRunning();
+}
+
+void GameWorld::frames(int count) {
+    for (int i = 0; i < count; ++i) runtime().step(kFrame);
+}
+
+void GameWorld::restart() {
+    if (runtime_) {
+        runtime_->app().setPaused(true);
+        runtime_->app().quitting.emit();
+    }
+    kill();
+}
+
+void GameWorld::kill() {
+    if (clock_) clockNow_ = clock_->now();
+    runtime_.reset();
+    clock_ = nullptr;
+    prefs_.reset();
+    store_.reset();
+}
+
+}  // namespace lumenhall::testing

@@ -1,0 +1,67 @@
+#pragma once
+// A whole game for scenario tests: the real "Main" and "UI" scenes on a fresh
+// data directory, a manual clock, a fixed seed, stepped 1/30 s at a time.
+// restart() ends the process the way a closed app does and starts a new one
+// on the same files.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Runtime.h"
+#include "engine/save/Preferences.h"
+#include "engine/save/SaveStore.h"
+
+namespace lumenhall::testing {
+
+// A directory under the system temp dir, removed with everything in it.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+class GameWorld {
+public:
+    static constexpr float kFrame = 1.0f / 30.0f;
+
+    GameWorld();
+    ~GameWorld();
+
+    // Builds the runtime and registers the scenes; call before start() to
+    // change the clock, the language or the scene load times.
+    engine::Runtime& runtime();
+    engine::ManualClock& clock() { return *clock_; }
+    engine::SaveStore& store();
+    const std::filesystem::path& dataDir() const { return dir_.path(); }
+
+    // Loads "Main" and steps until the start sequence has run (or `maxFrames` pass).
+    void start(int maxFrames = 30);
+    void frames(int count);
+    void seconds(double s) { frames(static_cast<int>(s * 30.0 + 0.5)); }
+    // Background, quit, and a new process on the same files and clock.
+    void restart();
+    // Ends the current process without going to the background first (a crash).
+    void kill();
+
+    bool started() const;
+
+private:
+    void boot();
+
+    TempDir dir_;
+    std::unique_ptr<engine::SaveStore> store_;
+    std::unique_ptr<engine::Preferences> prefs_;
+    std::unique_ptr<engine::Runtime> runtime_;
+    engine::ManualClock* clock_ = nullptr;
+    engine::DateTime clockNow_ = engine::DateTime::fromCivil(2026, 12, 22, 21, 0, 0);
+};
+
+}  // namespace lumenhall::testing
