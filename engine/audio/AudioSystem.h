@@ -1,0 +1,36 @@
+#pragma once
+// The runtime's sound: the device in use. Until the platform installs its own,
+// a RecordingAudioDevice that follows the runtime's unscaled frame time.
+
+#include <memory>
+
+#include "engine/audio/AudioDevice.h"
+
+namespace engine {
+
+class Runtime;
+class RecordingAudioDevice;
+
+class AudioSystem {
+public:
+    explicit AudioSystem(Runtime& runtime);
+    ~AudioSystem();
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
+
+    AudioDevice& device() { return *device_; }
+    // Installs the platform's device (before any source plays).
+    void setDevice(std::unique_ptr<AudioDevice> device);
+    // The headless device, or nullptr when the platform installed its own.
+    RecordingAudioDevice* recording();
+    // Seconds of the audio clock (for scheduling a clip right after another).
+    double time() const { return device_->time(); }
+    // A fresh id for a new AudioSource.
+    int nextSourceId() { return ++lastSourceId_; }
+
+private:
+    std::unique_ptr<AudioDevice> device_;
+    int lastSourceId_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+#pragma once
+// The scene's sky: drawn behind everything by cameras that clear to the sky.
+// The first active, enabled Skybox in the loaded scenes is the sky of the frame;
+// its material (shader "Sky") carries the star-layer keywords and "_Rotation".
+
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/render/Material.h"
+
+namespace engine {
+
+class Runtime;
+
+class Skybox : public Component {
+public:
+    Skybox() = default;
+    explicit Skybox(std::shared_ptr<Material> material) : material(std::move(material)) {}
+
+    std::shared_ptr<Material> material;
+
+    // The material of the current sky, or nullptr.
+    static Material* current(Runtime& runtime);
+};
+
+}  // namespace engine

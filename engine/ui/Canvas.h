@@ -1,0 +1,61 @@
+#pragma once
+// A UI root. A screen-space canvas covers the game view: its own transform is
+// set so that its world space is screen pixels (origin bottom-left), and its
+// rectangle is the screen divided by the scale factor. With scaleWithScreen the
+// factor fits the reference layout (1080 x 1920, portrait) to the screen,
+// matching the width (match 0), the height (1) or a log-space blend. A
+// world-space canvas is placed by its transform like any 3D object and drawn
+// by the cameras whose cullingMask has its layer, after their 3D. Canvases
+// below another canvas are part of that root.
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Math.h"
+
+namespace engine {
+
+class Camera;
+class RectTransform;
+class Runtime;
+
+enum class CanvasMode { ScreenSpace, WorldSpace };
+
+class Canvas : public Component {
+public:
+    Canvas() = default;
+    explicit Canvas(CanvasMode m) : mode(m) {}
+
+    CanvasMode mode = CanvasMode::ScreenSpace;
+    // Screen-space roots draw in increasing sorting order (later roots on top).
+    int sortingOrder = 0;
+    bool scaleWithScreen = true;
+    Vec2 referenceResolution{1080, 1920};
+    float matchWidthOrHeight = 0;  // 0 width, 1 height
+    // World space: the renderer layer the canvas is drawn on.
+    int layer = 0;
+    // World space: the camera that sees it for pointer hits; none = the main camera.
+    Ref<Camera> eventCamera;
+    // World space: turned each frame to the rotation of the camera that draws it.
+    bool faceCamera = false;
+
+    // Screen pixels per canvas unit (1 for world-space canvases).
+    float scaleFactor() const { return scaleFactor_; }
+    bool isRoot() const;
+    // The root canvas this element belongs to (itself when it is a root).
+    static Canvas* rootOf(const Object& object);
+    RectTransform& rectTransform();
+
+    // Fits every active screen-space root to the runtime's screen; the event
+    // system and the renderer call it before they use the layout.
+    static void updateAll(Runtime& runtime);
+    // Fits this root to a screen of w x h pixels.
+    void fitToScreen(float w, float h);
+
+protected:
+    void awake() override;
+
+private:
+    float scaleFactor_ = 1;
+};
+
+}  // namespace engine

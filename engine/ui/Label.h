@@ -1,0 +1,66 @@
+#pragma once
+// A rich-text label (markup: see RichText.h) laid out in its rectangle.
+// fontSize and spacings are in canvas units. The backend lays the text out
+// with its real font metrics through layout() and draws the runs.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/ui/FontMetrics.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/TextLayout.h"
+
+namespace engine {
+
+class Label : public Graphic {
+public:
+    Label() { raycastTarget = false; }
+    explicit Label(std::string text, float size = 36) : text_(std::move(text)), fontSize_(size) {
+        raycastTarget = false;
+    }
+
+    const std::string& text() const { return text_; }
+    void setText(std::string text);
+    float fontSize() const { return fontSize_; }
+    void setFontSize(float size);
+
+    TextAlignH alignH = TextAlignH::Left;
+    TextAlignV alignV = TextAlignV::Top;
+    bool wrap = true;
+    bool richText = true;
+    bool bold = false;
+    float lineSpacing = 0;       // 1/100 of the font size
+    float characterSpacing = 0;  // 1/100 of the font size
+
+    // Bumped by every change of text or size.
+    uint64_t version() const { return version_; }
+    // Spans with the label's colour as the base colour.
+    std::vector<RichText::Span> spans() const;
+    // Lays the text out in the current rectangle; cached until text, size,
+    // settings, rectangle or metrics change.
+    const TextLayout& layout(const FontMetrics& metrics) const;
+
+private:
+    std::string text_;
+    float fontSize_ = 36;
+    uint64_t version_ = 1;
+
+    struct CacheKey {
+        uint64_t version = 0;
+        float width = -1, height = -1;
+        TextAlignH alignH{};
+        TextAlignV alignV{};
+        bool wrap = false, richText = false, bold = false;
+        float lineSpacing = 0, characterSpacing = 0;
+        Color color;
+        const FontMetrics* metrics = nullptr;
+        unsigned generation = 0;
+        bool operator==(const CacheKey&) const = default;
+    };
+    mutable CacheKey cacheKey_;
+    mutable TextLayout cache_;
+};
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+// What a canvas root draws, in order: every active, enabled graphic below it in
+// hierarchy order (parents before children, earlier siblings first), with the
+// UI groups' alpha folded into the colour. Fully transparent graphics are left out.
+
+#include <vector>
+
+#include "engine/math/Math.h"
+#include "engine/math/Rect.h"
+
+namespace engine {
+
+class Canvas;
+class Graphic;
+class Image;
+class Label;
+
+struct UiDrawItem {
+    const Graphic* graphic = nullptr;
+    const Image* image = nullptr;  // exactly one of image / label is set
+    const Label* label = nullptr;
+    Mat4 matrix;  // the graphic's local -> world (screen pixels for screen-space roots)
+    Rect rect;    // the graphic's rectangle in its local space
+    Color color;  // tint with the groups' alpha multiplied in
+    // Screen pixels per local unit, for rasterising text crisply.
+    float pixelScale = 1;
+};
+
+class UiDrawList {
+public:
+    static std::vector<UiDrawItem> collect(const Canvas& root);
+};
+
+}  // namespace engine
