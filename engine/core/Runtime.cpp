@@ -39,7 +39,7 @@ void Runtime::step(float dt) {
     frameUpdates_.run();                             // 5. per-frame hooks and stream
     timers_.advance(time_.time);                     // 6. due timers
     tasks_.resumeDue(time_.frameCount, time_.time);  // 7. due tasks
-    // 8. tweens
+    tweens_.update();                                // 8. tweens
     lateFrameUpdates_.run();  // 9. late per-frame hooks
     sweepDestroyed();         // 10. destroyed objects go away
     runRenderPhase();         // 11. render

@@ -20,6 +20,7 @@
 #include "engine/core/TimerQueue.h"
 #include "engine/core/UpdateList.h"
 #include "engine/task/TaskScheduler.h"
+#include "engine/tween/TweenManager.h"
 
 namespace engine {
 
@@ -55,6 +56,7 @@ public:
     SceneManager& scenes() { return scenes_; }
     TaskScheduler& tasks() { return tasks_; }
     TimerQueue& timers() { return timers_; }
+    TweenManager& tweens() { return tweens_; }
     UpdateList& frameUpdates() { return frameUpdates_; }
     UpdateList& lateFrameUpdates() { return lateFrameUpdates_; }
 
@@ -113,6 +115,7 @@ private:
     std::unique_ptr<LocalClock> clock_;
     TaskScheduler tasks_;
     TimerQueue timers_;
+    TweenManager tweens_{time_};
     UpdateList frameUpdates_;
     UpdateList lateFrameUpdates_;
     SceneManager scenes_{*this};

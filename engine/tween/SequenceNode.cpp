@@ -1,0 +1,120 @@
+#include "engine/tween/SequenceNode.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace engine {
+
+SequenceNode::~SequenceNode() {
+    // A child handle locked at this moment must not see an orphan as a free tween.
+    for (auto& child : children_) child->kill();
+}
+
+bool SequenceNode::targetsAlive() const {
+    if (!ownTargetAlive()) return false;
+    return std::all_of(children_.begin(), children_.end(),
+                       [](const auto& child) { return child->targetsAlive(); });
+}
+
+void SequenceNode::checkOpen() const {
+    if (begun())
+        throw std::logic_error("Sequence: add every step before the sequence starts playing");
+    if (isNested())
+        throw std::logic_error("Sequence: fill a sequence before putting it inside another");
+}
+
+void SequenceNode::place(double at, const std::shared_ptr<TweenNode>& child) {
+    checkOpen();
+    if (child->begun() || child->finished())
+        throw std::logic_error("Sequence: a tween that already played cannot become a step");
+    if (child->isNested()) throw std::logic_error("Sequence: this tween is already in a sequence");
+    if (child->loops < 0)
+        throw std::logic_error("Sequence: an endless tween would never let the sequence end");
+    if (&root() == child.get())
+        throw std::logic_error("Sequence: a sequence cannot contain itself");
+
+    child->startInParent = std::max(0.0, at) + child->delay;
+    child->delay = 0;
+    child->setParent(shared_from_this());
+    auto after = std::upper_bound(children_.begin(), children_.end(), child->startInParent,
+                                  [](double start, const std::shared_ptr<TweenNode>& placed) {
+                                      return start < placed->startInParent;
+                                  });
+    children_.insert(after, child);
+    duration_ = std::max(duration_, child->startInParent + child->totalDuration());
+    lastPlaced_ = std::max(0.0, at);
+}
+
+void SequenceNode::extendTo(double end) {
+    checkOpen();
+    duration_ = std::max(duration_, end);
+}
+
+void SequenceNode::begin() {
+    for (const auto& child : children_) {
+        events_.push_back(child->startInParent);
+        events_.push_back(child->startInParent + child->totalDuration());
+    }
+    std::sort(events_.begin(), events_.end());
+    events_.erase(std::unique(events_.begin(), events_.end()), events_.end());
+}
+
+void SequenceNode::render(double t, bool before) {
+    if (before) {
+        moveTo(kBeforeStart);
+        lastT_ = -1;
+        return;
+    }
+    Split to = split(t);
+    if (lastT_ >= 0 && t < lastT_) {
+        // Played backward by an outer sequence: go straight there.
+        moveTo(timelineAt(to.loop, to.local));
+    } else {
+        // Forward, through the end of every loop passed on the way.
+        int first = lastT_ < 0 ? 0 : split(lastT_).loop;
+        for (int loop = first; loop <= to.loop && !stopped(); ++loop) {
+            if (loop > first && loopType == LoopType::Restart) moveTo(kBeforeStart);
+            moveTo(timelineAt(loop, loop == to.loop ? to.local : duration_));
+        }
+    }
+    lastT_ = t;
+}
+
+double SequenceNode::timelineAt(int loop, double local) const {
+    if (duration_ <= 0) return 0;
+    double p = playsBackward(loop) ? duration_ - local : local;
+    if (curve == Ease::Linear) return p;  // exact: no round trip through float
+    return duration_ * engine::ease(curve, static_cast<float>(p / duration_));
+}
+
+void SequenceNode::moveTo(double x) {
+    const double from = cursor_;
+    if (x == from) return;
+    const bool forward = x > from;
+    if (forward) {
+        for (auto it = std::upper_bound(events_.begin(), events_.end(), from);
+             it != events_.end() && *it < x && !stopped(); ++it) {
+            showChildrenAt(*it, true);
+        }
+    } else {
+        auto end = std::lower_bound(events_.begin(), events_.end(), from);
+        for (auto it = std::make_reverse_iterator(end);
+             it != events_.rend() && *it > x && !stopped(); ++it) {
+            showChildrenAt(*it, false);
+        }
+    }
+    showChildrenAt(x, forward);
+    cursor_ = x;
+}
+
+void SequenceNode::showChildrenAt(double x, bool forward) {
+    // Forward in start order, so a step that ends here finishes before the next
+    // one begins; backward in reverse, so earlier steps are put back last.
+    const std::size_t count = children_.size();
+    for (std::size_t i = 0; i < count && !stopped(); ++i) {
+        TweenNode& child = *children_[forward ? i : count - 1 - i];
+        child.seek(x - child.startInParent);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,112 @@
+#include "engine/tween/TweenNode.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace engine {
+
+double TweenNode::totalDuration() const {
+    double pass = loopDuration();
+    // A tween of no length has nothing to repeat: it ends as soon as it starts.
+    if (pass <= 0) return 0;
+    if (loops < 0) return std::numeric_limits<double>::infinity();
+    return pass * std::max(loops, 1);
+}
+
+void TweenNode::setTarget(const void* key, std::weak_ptr<const char> life) {
+    targetKey_ = key;
+    targetLife_ = std::move(life);
+    hasTarget_ = true;
+}
+
+const TweenNode& TweenNode::root() const {
+    const TweenNode* node = this;
+    while (auto parent = node->parent_.lock()) node = parent.get();
+    return *node;
+}
+
+TweenNode& TweenNode::root() {
+    return const_cast<TweenNode&>(static_cast<const TweenNode&>(*this).root());
+}
+
+TweenNode::Split TweenNode::split(double t) const {
+    double pass = loopDuration();
+    if (pass <= 0) return {0, 0};
+    if (loops > 0 && t >= pass * loops) return {loops - 1, pass};
+    int loop = static_cast<int>(std::floor(t / pass));
+    return {loop, t - loop * pass};
+}
+
+void TweenNode::advance(double dt) {
+    elapsed_ += dt;
+    if (elapsed_ + kTimeSlack < delay) return;
+    rendering_ = true;
+    seek(elapsed_ - delay < 0 ? 0 : elapsed_ - delay);
+    rendering_ = false;
+    // complete() called from one of this node's own callbacks waits until the
+    // frame's pass over the timeline is over, so the two do not interleave.
+    if (finishRequested_ && !finished()) finish();
+}
+
+void TweenNode::finish() {
+    if (finished()) return;
+    if (rendering_) {
+        finishRequested_ = true;
+        return;
+    }
+    if (loops < 0) {
+        double played = std::max(0.0, elapsed_ - delay);
+        double pass = loopDuration();
+        loops = pass > 0 ? static_cast<int>(std::floor(played / pass)) + 1 : 1;
+    }
+    rendering_ = true;
+    seek(totalDuration());
+    rendering_ = false;
+}
+
+void TweenNode::seek(double t) {
+    if (!ownTargetAlive() || stopped()) return;
+    const bool before = t < 0;
+    const double total = totalDuration();
+    if (before) {
+        t = 0;
+    } else if (t >= total - kTimeSlack) {
+        t = total;
+    }
+    if (rendered_ && before == wasBefore_ && t == position_) return;
+    if (!begun_) {
+        if (before) return;  // never reached: nothing to put back
+        begun_ = true;
+        begin();
+    }
+    render(t, before);
+    rendered_ = true;
+    wasBefore_ = before;
+    position_ = t;
+    if (before || t < total) {
+        completed_ = false;  // a sequence looping back re-arms its children
+        return;
+    }
+    if (completed_) return;
+    completed_ = true;
+    if (onComplete && !stopped()) {
+        auto callback = onComplete;  // it may replace itself through its handle
+        callback();
+    }
+}
+
+void ValueNode::render(double t, bool before) {
+    if (!apply_) return;
+    float fraction = 1;
+    if (before) {
+        fraction = 0;
+    } else if (duration_ > 0) {
+        Split at = split(t);
+        fraction = static_cast<float>(at.local / duration_);
+        if (playsBackward(at.loop)) fraction = 1 - fraction;
+    }
+    apply_(engine::ease(curve, fraction));
+}
+
+}  // namespace engine
