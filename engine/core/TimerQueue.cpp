@@ -6,7 +6,8 @@ Subscription TimerQueue::add(double now, double dueSeconds, double periodSeconds
                              Callback callback) {
     uint64_t id = nextId_++;
     double due = now + (dueSeconds > 0 ? dueSeconds : 0);
-    timers_->emplace(Key{due, id}, Timer{periodSeconds, std::move(callback)});
+    timers_->emplace(Key{due, id},
+                     Timer{periodSeconds, std::make_shared<Callback>(std::move(callback))});
     (*dueById_)[id] = due;
     std::weak_ptr<std::map<Key, Timer>> timers = timers_;
     std::weak_ptr<std::map<uint64_t, double>> dues = dueById_;
@@ -34,12 +35,11 @@ void TimerQueue::advance(double now) {
         if (timer.period > 0) {
             double next = key.first + timer.period;
             (*dueById_)[id] = next;
-            auto placed = timers_->emplace(Key{next, id}, Timer{timer.period, timer.callback});
-            (void)placed;
+            timers_->emplace(Key{next, id}, timer);
         } else {
             dueById_->erase(id);
         }
-        timer.callback();
+        (*timer.callback)();
     }
 }
 

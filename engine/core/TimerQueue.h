@@ -25,7 +25,9 @@ public:
 private:
     struct Timer {
         double period;
-        Callback callback;
+        // Shared so a repeat keeps one callback (and its state) across ticks, and
+        // a callback that cancels its own timer is not destroyed while it runs.
+        std::shared_ptr<Callback> callback;
     };
     // (due time, id) orders by due time, then by creation.
     using Key = std::pair<double, uint64_t>;

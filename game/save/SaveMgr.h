@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Clock.h"
+#include "engine/reactive/ObservableValue.h"
 #include "engine/save/SaveStore.h"
 #include "engine/task/Task.h"
 #include "game/core/Enums.h"
@@ -86,6 +87,26 @@ public:
                          const std::vector<T>& data);
     template <class T>
     void tLoadCommonList(const std::string& fileName, const std::string& tag, std::vector<T>& data);
+
+    // Observable values: their current value is what is saved, and loading sets them.
+    template <class T>
+    engine::Task tSaveRxData(int slot, std::string tag, const engine::ObservableValue<T>& data);
+    template <class T>
+    engine::Task tLoadRxData(int slot, std::string tag, engine::ObservableValue<T>& data,
+                             T defaultValue);
+    template <class T>
+    void tSaveRxDataToAllSlot(const std::string& tag, const engine::ObservableValue<T>& data);
+    template <class T>
+    void tSaveReactiveArray(int slot, const std::string& tag,
+                            const std::vector<engine::ObservableValue<T>*>& data);
+    template <class T>
+    bool tLoadReactiveArray(int slot, const std::string& tag,
+                            const std::vector<engine::ObservableValue<T>*>& data,
+                            const T& defaultValue);
+    template <class T>
+    bool tLoadReactiveArray(int slot, const std::string& tag,
+                            const std::vector<engine::ObservableValue<T>*>& data,
+                            const std::vector<T>& defaultValues);
 
     // A whole value under the empty key of `fileName`.
     template <class T>
@@ -187,6 +208,57 @@ void SaveMgr::tLoadCommonList(const std::string& fileName, const std::string& ta
     data.clear();
     std::vector<T> stored;
     if (requireStore().load(fileName, tag, stored)) data = std::move(stored);
+}
+
+template <class T>
+engine::Task SaveMgr::tSaveRxData(int slot, std::string tag,
+                                  const engine::ObservableValue<T>& data) {
+    requireStore().save(saveTags.at(static_cast<std::size_t>(slot)), tag, data.value());
+    co_await engine::nextFrame();
+}
+
+template <class T>
+engine::Task SaveMgr::tLoadRxData(int slot, std::string tag, engine::ObservableValue<T>& data,
+                                  T defaultValue) {
+    T value{};
+    tLoadData(slot, tag, value, defaultValue);
+    data.setValue(value);
+    co_await engine::nextFrame();
+}
+
+template <class T>
+void SaveMgr::tSaveRxDataToAllSlot(const std::string& tag, const engine::ObservableValue<T>& data) {
+    for (const std::string& file : saveTags) requireStore().save(file, tag, data.value());
+}
+
+template <class T>
+void SaveMgr::tSaveReactiveArray(int slot, const std::string& tag,
+                                 const std::vector<engine::ObservableValue<T>*>& data) {
+    std::vector<T> values;
+    for (const auto* item : data) values.push_back(item->value());
+    requireStore().save(saveTags.at(static_cast<std::size_t>(slot)), tag, values);
+}
+
+template <class T>
+bool SaveMgr::tLoadReactiveArray(int slot, const std::string& tag,
+                                 const std::vector<engine::ObservableValue<T>*>& data,
+                                 const T& defaultValue) {
+    return tLoadReactiveArray(slot, tag, data, std::vector<T>(data.size(), defaultValue));
+}
+
+template <class T>
+bool SaveMgr::tLoadReactiveArray(int slot, const std::string& tag,
+                                 const std::vector<engine::ObservableValue<T>*>& data,
+                                 const std::vector<T>& defaultValues) {
+    std::vector<T> stored;
+    if (!requireStore().load(saveTags.at(static_cast<std::size_t>(slot)), tag, stored)) {
+        engine::Log::info(tag + " data not exists.");
+        for (std::size_t i = 0; i < data.size() && i < defaultValues.size(); ++i)
+            data[i]->setValue(defaultValues[i]);
+        return false;
+    }
+    for (std::size_t i = 0; i < data.size() && i < stored.size(); ++i) data[i]->setValue(stored[i]);
+    return true;
 }
 
 template <class T>

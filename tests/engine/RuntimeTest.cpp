@@ -258,6 +258,18 @@ TEST(TimerQueue, RepeatingTimersCatchUpOnALongFrameAndCanBeCancelled) {
     EXPECT_EQ(rt.timers().size(), 0u);
 }
 
+TEST(TimerQueue, ARepeatingTimerKeepsItsCallbackStateAndMayCancelItself) {
+    Runtime rt;
+    std::vector<int> seen;
+    Subscription self;
+    self = rt.timers().add(0, 0.1, 0.1, [&seen, &self, n = 0]() mutable {
+        seen.push_back(++n);
+        if (n == 3) self.dispose();
+    });
+    for (int i = 0; i < 30; ++i) rt.step(kDt);
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
+}
+
 TEST(TimerQueue, TimersRunOnScaledTime) {
     Runtime rt;
     int fired = 0;

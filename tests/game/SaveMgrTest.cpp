@@ -189,6 +189,31 @@ TEST(TypedFamily, ListsArraysAndMapsLoadIntoTheirTargetsAsDescribed) {
     EXPECT_FLOAT_EQ(f, 1.5f);
 }
 
+TEST(TypedFamily, ObservableValuesSaveTheirCurrentValueAndLoadIntoTheirSubscribers) {
+    GameWorld world;
+    world.start();
+    SaveMgr* save = SaveMgr::Instance();
+    engine::ObservableValue<int> score{12};
+    save->tSaveRxDataToAllSlot("score", score);
+    engine::ObservableValue<int> loaded{0};
+    std::vector<int> seen;
+    loaded.subscribe([&](const int& v) { seen.push_back(v); });
+    save->startTask(save->tLoadRxData(2, "score", loaded, -1));
+    save->startTask(save->tLoadRxData(2, "absent", loaded, -1));
+    EXPECT_EQ(seen, (std::vector<int>{0, 12, -1}));
+
+    engine::ObservableValue<int> a{1}, b{2};
+    save->tSaveReactiveArray<int>(0, "pair", {&a, &b});
+    a.setValue(0);
+    b.setValue(0);
+    EXPECT_TRUE(save->tLoadReactiveArray<int>(0, "pair", {&a, &b}, 9));
+    EXPECT_EQ(a.value() * 10 + b.value(), 12);
+    engine::LogCapture log;
+    EXPECT_FALSE(save->tLoadReactiveArray<int>(0, "nothing", {&a, &b}, std::vector<int>{5, 6}));
+    EXPECT_TRUE(log.has("nothing data not exists."));
+    EXPECT_EQ(a.value() * 10 + b.value(), 56);
+}
+
 TEST(TypedFamily, ReferRxSaveDataListsEverySlot) {
     GameWorld world;
     world.store().save("save01", "score", 42);
