@@ -184,8 +184,8 @@ class Checker:
         opened = set()
         for i, sp in enumerate(items):
             where = '%s "%s"' % (name, sp["id"])
-            if i and sp["level"] < items[i - 1]["level"]:
-                self.fail(where, "special levels must be in ascending order")
+            if i and sp["level"] <= items[i - 1]["level"]:
+                self.fail(where, "special levels must strictly ascend (one record per level)")
             if sp["effType"] not in (0, 1, 2, 3):
                 self.fail(where, "effType must be 0 to 3")
             if sp["effType"] == 1:
