@@ -52,8 +52,8 @@ struct AnimationEvent {
 
 class AnimationClip {
 public:
-    explicit AnimationClip(std::string name, float length = 1, bool loop = false)
-        : name(std::move(name)), length(length), loop(loop) {}
+    explicit AnimationClip(std::string clipName, float seconds = 1, bool loops = false)
+        : name(std::move(clipName)), length(seconds), loop(loops) {}
 
     std::string name;
     float length;  // seconds
@@ -69,8 +69,14 @@ public:
 };
 
 // Builders for key values.
-inline Vec4 key3(Vec3 v) { return {v.x, v.y, v.z, 0}; }
-inline Vec4 key1(float v) { return {v, 0, 0, 0}; }
-inline Vec4 keyColor(Color c) { return {c.r, c.g, c.b, c.a}; }
+inline Vec4 key3(Vec3 v) {
+    return {v.x, v.y, v.z, 0};
+}
+inline Vec4 key1(float v) {
+    return {v, 0, 0, 0};
+}
+inline Vec4 keyColor(Color c) {
+    return {c.r, c.g, c.b, c.a};
+}
 
 }  // namespace engine

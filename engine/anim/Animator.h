@@ -81,7 +81,8 @@ private:
     std::string current_;
     float time_ = 0;  // seconds into the current state
     bool playing_ = false;
-    bool begun_ = false;
+    bool begun_ = false;        // a state was entered (start() leaves it alone)
+    bool endReported_ = false;  // the current non-looping state's end was pushed
 };
 
 }  // namespace engine

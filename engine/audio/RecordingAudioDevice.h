@@ -55,8 +55,7 @@ private:
         bool mainOn = false;
         std::vector<Sounding> oneShots;
     };
-    void note(Kind kind, const AudioVoice& voice, const std::string& clip, float volume,
-              double at);
+    void note(Kind kind, const AudioVoice& voice, const std::string& clip, float volume, double at);
 
     std::function<double()> clock_;
     std::map<int, VoiceState> voices_;

@@ -3,7 +3,13 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Scene.h"
+#include "engine/input/EventSystem.h"
+#include "engine/input/Input.h"
+#include "engine/render/CameraBrain.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/UiContext.h"
 
 namespace engine {
 namespace {
@@ -11,7 +17,14 @@ Runtime* gCurrent = nullptr;
 }
 
 Runtime::Runtime(uint64_t seed)
-    : random_(seed), clock_(std::make_unique<SystemLocalClock>()), previous_(gCurrent) {
+    : random_(seed),
+      clock_(std::make_unique<SystemLocalClock>()),
+      input_(std::make_unique<Input>()),
+      eventSystem_(std::make_unique<EventSystem>(*this)),
+      audio_(std::make_unique<AudioSystem>(*this)),
+      screen_(std::make_unique<Screen>()),
+      ui_(std::make_unique<UiContext>()),
+      previous_(gCurrent) {
     gCurrent = this;
 }
 
@@ -57,10 +70,13 @@ void Runtime::advanceClocks(float dt) {
 }
 
 void Runtime::runInputPhase() {
-    if (inputPhase_) inputPhase_();
+    if (inputPhase_) inputPhase_();  // the platform pushes its events first
+    input_->update();
+    eventSystem_->process(*input_);
 }
 
 void Runtime::runRenderPhase() {
+    CameraBrain::driveAll(*this);  // also headless: game code reads the camera
     if (renderPhase_) renderPhase_();
 }
 

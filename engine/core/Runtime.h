@@ -24,7 +24,12 @@
 
 namespace engine {
 
+class AudioSystem;
+class EventSystem;
+class Input;
 class Scene;
+struct Screen;
+struct UiContext;
 
 // An object template: instantiate() makes a new object and lets `build` add
 // its components and children before any of their creation hooks run.
@@ -59,6 +64,12 @@ public:
     TweenManager& tweens() { return tweens_; }
     UpdateList& frameUpdates() { return frameUpdates_; }
     UpdateList& lateFrameUpdates() { return lateFrameUpdates_; }
+    // Devices: input state and UI events (input phase), sound, the game view, UI settings.
+    Input& input() { return *input_; }
+    EventSystem& eventSystem() { return *eventSystem_; }
+    AudioSystem& audio() { return *audio_; }
+    Screen& screen() { return *screen_; }
+    UiContext& ui() { return *ui_; }
 
     // Platform phases of the frame (input before scene loading, drawing at the end).
     void setInputPhase(std::function<void()> phase) { inputPhase_ = std::move(phase); }
@@ -120,6 +131,11 @@ private:
     UpdateList lateFrameUpdates_;
     SceneManager scenes_{*this};
     std::function<void()> inputPhase_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<EventSystem> eventSystem_;
+    std::unique_ptr<AudioSystem> audio_;
+    std::unique_ptr<Screen> screen_;
+    std::unique_ptr<UiContext> ui_;
     std::function<void()> renderPhase_;
 
     int buildDepth_ = 0;

@@ -10,7 +10,9 @@ namespace engine {
 
 class Clickable : public Component, public PointerHandler {
 public:
-    Clickable() : PointerHandler(kPointerDown | kPointerUp | kPointerClick | kPointerEnter | kPointerExit) {}
+    Clickable()
+        : PointerHandler(kPointerDown | kPointerUp | kPointerClick | kPointerEnter | kPointerExit) {
+    }
 
     EventStream<PointerEventData> onClick;
     EventStream<PointerEventData> onDown;

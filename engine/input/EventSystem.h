@@ -8,7 +8,8 @@
 //   2. exit / enter go to objects the pointer left / came over;
 //   3. down on a press, drags while held and moved, up on release, then click
 //      when released over the handler that took the press;
-//   4. a lifted finger leaves (exit); the mouse keeps hovering.
+//   4. a lifted finger leaves (exit); pointer 0, the mouse, keeps hovering
+//      once it has reported a position.
 // See PointerHandler.h for which object receives each kind.
 
 #include <map>
@@ -51,9 +52,8 @@ private:
     struct PointerState {
         Ref<Object> hit;
         bool overUi = false;
-        std::vector<Ref<Object>> entered;  // objects with the pointer over them, hit first
+        std::vector<Ref<Object>> entered;  // the hit and its parents, hit first
         Ref<Object> pressTarget;           // took the down (or the click handler)
-        Ref<Object> clickTarget;           // click handler found at press time
         Ref<Object> dragTarget;
         bool pressed = false;
         bool dragging = false;
@@ -63,9 +63,10 @@ private:
         Vec2 delta;
     };
     void processPointer(int id, PointerState& state, Vec2 position, bool down, bool up,
-                        bool held, bool leaves);
-    void updateHover(PointerState& state, PointerEventData& data);
-    void exitAll(PointerState& state, PointerEventData& data);
+                        bool leaves);
+    void updateHover(PointerState& state, Object* hit, const PointerEventData& data);
+    void exitAll(PointerState& state, const PointerEventData& data);
+    PointerEventData eventData(int id, const PointerState& state) const;
 
     Runtime& runtime_;
     std::map<int, PointerState> pointers_;

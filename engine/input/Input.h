@@ -39,6 +39,8 @@ public:
     const Touch* findTouch(int pointerId) const;
 
     Vec2 mousePosition() const { return mousePosition_; }
+    // True once pointer 0 has reported anything (so it can hover).
+    bool hasMouse() const { return hasMouse_; }
     bool getMouseButton(int button) const;
     bool getMouseButtonDown(int button) const;
     bool getMouseButtonUp(int button) const;
@@ -61,8 +63,10 @@ private:
 
     std::deque<InputEvent> queue_;
     std::vector<Touch> touches_;
-    std::vector<int> changedPointers_;  // pressed or released this frame
+    std::vector<int> changedPointers_;      // pressed or released this frame
+    std::vector<std::size_t> changedKeys_;  // pressed or released this frame
     Vec2 mousePosition_;
+    bool hasMouse_ = false;
     std::array<bool, kButtons> buttonHeld_{};
     std::array<bool, kButtons> buttonDown_{};
     std::array<bool, kButtons> buttonUp_{};

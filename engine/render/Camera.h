@@ -25,9 +25,9 @@ enum class CameraClear {
 
 class Camera : public Component {
 public:
-    float fieldOfView = 60;   // vertical, degrees
-    float nearClip = 0.3f;    // world units
-    float farClip = 1000;     // world units
+    float fieldOfView = 60;  // vertical, degrees
+    float nearClip = 0.3f;   // world units
+    float farClip = 1000;    // world units
     bool orthographic = false;
     float orthographicSize = 5;  // half the view height, world units
     CameraClear clear = CameraClear::Skybox;

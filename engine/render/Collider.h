@@ -21,8 +21,8 @@ public:
     explicit Collider(Vec3 boxSize) : shape(ColliderShape::Box), size(boxSize) {}
 
     ColliderShape shape = ColliderShape::Sphere;
-    Vec3 center{};          // local units
-    float radius = 0.5f;    // local units (scaled by the largest axis of the object's scale)
+    Vec3 center{};            // local units
+    float radius = 0.5f;      // local units (scaled by the largest axis of the object's scale)
     Vec3 size = Vec3::one();  // box edge lengths, local units
 
     // World distance along the ray to the first hit, if any, within maxDistance.

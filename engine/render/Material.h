@@ -54,23 +54,23 @@ public:
     void setEmissionColor(Color c) { setColor(kEmissionColor, c); }
 
     // Properties by name or by id (propertyId(name), stable for the process).
-    static int propertyId(std::string_view name);
+    static int propertyId(std::string_view property);
     static const std::string& propertyName(int id);
     static const int kColor;          // "_Color"
     static const int kEmissionColor;  // "_EmissionColor"
 
     bool hasFloat(int id) const { return floats_.contains(id); }
     float getFloat(int id) const;  // 0 when never set
-    float getFloat(std::string_view name) const { return getFloat(propertyId(name)); }
+    float getFloat(std::string_view property) const { return getFloat(propertyId(property)); }
     void setFloat(int id, float value) { floats_[id] = value; }
-    void setFloat(std::string_view name, float value) { setFloat(propertyId(name), value); }
+    void setFloat(std::string_view property, float value) { setFloat(propertyId(property), value); }
 
     bool hasColor(int id) const { return colors_.contains(id); }
     // _Color defaults to white, _EmissionColor and everything else to black.
     Color getColor(int id) const;
-    Color getColor(std::string_view name) const { return getColor(propertyId(name)); }
+    Color getColor(std::string_view property) const { return getColor(propertyId(property)); }
     void setColor(int id, Color c) { colors_[id] = c; }
-    void setColor(std::string_view name, Color c) { setColor(propertyId(name), c); }
+    void setColor(std::string_view property, Color c) { setColor(propertyId(property), c); }
 
     void enableKeyword(std::string_view keyword) { keywords_.emplace(keyword); }
     void disableKeyword(std::string_view keyword) { keywords_.erase(std::string(keyword)); }

@@ -28,12 +28,12 @@ public:
     std::string name;
     MeshTopology topology = MeshTopology::Triangles;
     std::vector<Vec3> positions;
-    std::vector<Vec3> normals;    // empty, or one per position
-    std::vector<Vec2> uvs;        // empty, or one per position
-    std::vector<Color> colors;    // empty (white), or one per position; multiplies the material
+    std::vector<Vec3> normals;  // empty, or one per position
+    std::vector<Vec2> uvs;      // empty, or one per position
+    std::vector<Color> colors;  // empty (white), or one per position; multiplies the material
     std::vector<uint32_t> indices;
-    float pointSize = 2;          // pixels, for Points; scaled by the screen's DPI factor
-    float lineWidth = 1;          // pixels, for Lines (GL ES may clamp it to 1)
+    float pointSize = 2;  // pixels, for Points; scaled by the screen's DPI factor
+    float lineWidth = 1;  // pixels, for Lines (GL ES may clamp it to 1)
 
     uint64_t id() const { return id_; }
     // Bump after editing the arrays so the backend uploads them again.
@@ -51,8 +51,7 @@ public:
     // Box centred at the origin with the given edge lengths.
     static std::shared_ptr<Mesh> box(Vec3 size = Vec3::one());
     // Upright cylinder (axis along y) centred at the origin, with caps.
-    static std::shared_ptr<Mesh> cylinder(float radius = 0.5f, float height = 2,
-                                          int segments = 24);
+    static std::shared_ptr<Mesh> cylinder(float radius = 0.5f, float height = 2, int segments = 24);
     // Horizontal plane (facing +y) centred at the origin, `cells` squares per side.
     static std::shared_ptr<Mesh> plane(float width = 10, float depth = 10, int cells = 1);
     // Upright quad facing -z (towards a camera looking along +z) centred at the origin.
@@ -64,8 +63,7 @@ public:
     static std::shared_ptr<Mesh> lineStrip(const std::vector<Vec3>& points, bool closed = false,
                                            const std::vector<Color>& colors = {});
     static std::shared_ptr<Mesh> points(const std::vector<Vec3>& points,
-                                        const std::vector<Color>& colors = {},
-                                        float pointSize = 2);
+                                        const std::vector<Color>& colors = {}, float pointSize = 2);
 
 private:
     uint64_t id_;

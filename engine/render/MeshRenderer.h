@@ -13,8 +13,8 @@ namespace engine {
 class MeshRenderer : public Component {
 public:
     MeshRenderer() = default;
-    MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material)
-        : mesh(std::move(mesh)), sharedMaterial_(std::move(material)) {}
+    MeshRenderer(std::shared_ptr<Mesh> m, std::shared_ptr<Material> shared)
+        : mesh(std::move(m)), sharedMaterial_(std::move(shared)) {}
 
     std::shared_ptr<Mesh> mesh;
     bool visible = true;

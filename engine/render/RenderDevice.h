@@ -36,7 +36,8 @@ class RenderDevice {
 public:
     virtual ~RenderDevice() = default;
     virtual void beginFrame(const Screen& screen) = 0;
-    // Clears per the camera's settings, then draws its renderers and world UI.
+    // Clears per the camera's settings and draws its sky and renderers; its
+    // world-space canvases follow as drawCanvas calls with this view.
     virtual void drawCamera(const CameraView& view) = 0;
     // `items` in draw order. For a world-space canvas `view` is the camera it is
     // drawn for; for a screen-space canvas it is nullptr and item matrices map to

@@ -6,9 +6,9 @@
 namespace engine {
 
 struct Screen {
-    int width = 540;        // pixels
-    int height = 960;       // pixels
-    float dpiScale = 1;     // drawable pixels per window point (2 on a high-DPI display)
+    int width = 540;     // pixels
+    int height = 960;    // pixels
+    float dpiScale = 1;  // drawable pixels per window point (2 on a high-DPI display)
 
     float aspect() const { return height > 0 ? static_cast<float>(width) / height : 1.0f; }
 };

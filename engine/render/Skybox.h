@@ -15,7 +15,7 @@ class Runtime;
 class Skybox : public Component {
 public:
     Skybox() = default;
-    explicit Skybox(std::shared_ptr<Material> material) : material(std::move(material)) {}
+    explicit Skybox(std::shared_ptr<Material> sky) : material(std::move(sky)) {}
 
     std::shared_ptr<Material> material;
 

@@ -10,7 +10,9 @@ namespace engine {
 
 class Button : public Component, public PointerHandler {
 public:
-    Button() : PointerHandler(kPointerDown | kPointerUp | kPointerClick | kPointerEnter | kPointerExit) {}
+    Button()
+        : PointerHandler(kPointerDown | kPointerUp | kPointerClick | kPointerEnter | kPointerExit) {
+    }
 
     bool interactable = true;
     // Own flag and every UI group above.
@@ -22,7 +24,7 @@ public:
     EventStream<Unit> onEnter;  // pointer came over it
     EventStream<Unit> onExit;   // pointer left it
 
-    // Pushes onClick as a tap would, when interactable (scripted use).
+    // Pushes onClick as a tap would, when interactable (scripted taps).
     void click();
 
     void onPointerDown(const PointerEventData&) override;

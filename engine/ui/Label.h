@@ -36,11 +36,14 @@ public:
 
     // Bumped by every change of text or size.
     uint64_t version() const { return version_; }
-    // Spans with the label's colour as the base colour.
+    // Spans, untagged text in white (see runColor).
     std::vector<RichText::Span> spans() const;
     // Lays the text out in the current rectangle; cached until text, size,
-    // settings, rectangle or metrics change.
+    // settings, rectangle or metrics change. Runs carry tag colours only; see runColor.
     const TextLayout& layout(const FontMetrics& metrics) const;
+    // The colour to draw a run in: its tag colour (alpha x the label's alpha) or
+    // the label's colour, times the UI groups' alpha.
+    Color runColor(const TextLayout::Run& run, float groupAlpha = 1) const;
 
 private:
     std::string text_;
@@ -54,7 +57,6 @@ private:
         TextAlignV alignV{};
         bool wrap = false, richText = false, bold = false;
         float lineSpacing = 0, characterSpacing = 0;
-        Color color;
         const FontMetrics* metrics = nullptr;
         unsigned generation = 0;
         bool operator==(const CacheKey&) const = default;

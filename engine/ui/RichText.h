@@ -29,7 +29,8 @@ public:
         int sprite = -1;      // Sprite: registry index (-1 when named)
         std::string spriteName;
         Color color = Color::white();
-        float size = 36;  // font size, canvas units
+        bool hasColor = false;  // inside a colour tag (else color is the base colour)
+        float size = 36;        // font size, canvas units
         bool bold = false;
         bool italic = false;
     };

@@ -22,7 +22,7 @@ enum class TextAlignV { Top, Middle, Bottom };
 class TextLayout {
 public:
     struct Settings {
-        float width = 0;   // box size; width <= 0 never wraps
+        float width = 0;  // box size; width <= 0 never wraps
         float height = 0;
         bool wrap = true;
         TextAlignH alignH = TextAlignH::Left;
@@ -38,13 +38,15 @@ public:
         int sprite = -1;
         std::string spriteName;
         Color color;
+        bool hasColor = false;  // from a colour tag
         float size = 0;
         bool bold = false;
         bool italic = false;
         float x = 0;         // left edge
         float baseline = 0;  // y of the baseline
+        float top = 0;       // y of the top edge (text: baseline - ascent)
         float width = 0;
-        float height = 0;  // Sprite: the icon's height (it sits on the baseline)
+        float height = 0;  // text: ascent + descent; sprite: the icon's height
         // Text: x of each code point from the run's left edge.
         std::vector<float> glyphX;
     };

@@ -19,10 +19,12 @@ struct UiDrawItem {
     const Graphic* graphic = nullptr;
     const Image* image = nullptr;  // exactly one of image / label is set
     const Label* label = nullptr;
-    Mat4 matrix;  // the graphic's local -> world (screen pixels for screen-space roots)
-    Rect rect;    // the graphic's rectangle in its local space
-    Color color;  // tint with the groups' alpha multiplied in
-    // Screen pixels per local unit, for rasterising text crisply.
+    Mat4 matrix;      // the graphic's local -> world (screen pixels for screen-space roots)
+    Rect rect;        // the graphic's rectangle in its local space
+    Color color;      // tint with the groups' alpha multiplied in
+    float alpha = 1;  // the groups' alpha alone
+    // Screen pixels per local unit on screen-space roots (for rasterising text
+    // crisply); world units per local unit on world-space roots.
     float pixelScale = 1;
 };
 

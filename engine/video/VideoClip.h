@@ -12,9 +12,9 @@ class Texture;
 
 struct VideoClip {
     std::string name;
-    int width = 540;          // pixels
+    int width = 540;  // pixels
     int height = 960;
-    double frameRate = 30;    // frames per second
+    double frameRate = 30;  // frames per second
     int64_t frameCount = 0;
     // Paints frame `frame` (0 .. frameCount - 1) into `target` (width x height).
     std::function<void(int64_t frame, Texture& target)> paint;

@@ -36,7 +36,7 @@ public:
     double length() const { return clip ? clip->length() : 0; }
     double time() const { return time_; }  // seconds into the clip
 
-    EventStream<Unit> onStarted;        // playback began
+    EventStream<Unit> onStarted;           // playback began
     EventStream<Unit> onLoopPointReached;  // the end of the clip was reached
 
     // Moves playback on by dt seconds (the per-frame hook uses the frame time).

@@ -1,0 +1,79 @@
+#include "engine/anim/AnimationClip.h"
+
+#include "engine/core/Object.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiGroup.h"
+
+namespace engine {
+
+Vec4 AnimationTrack::evaluate(float time) const {
+    if (keys.empty()) return {};
+    if (time <= keys.front().time) return keys.front().value;
+    if (time >= keys.back().time) return keys.back().value;
+    for (std::size_t i = 1; i < keys.size(); ++i) {
+        const AnimationKey& b = keys[i];
+        if (time > b.time) continue;
+        const AnimationKey& a = keys[i - 1];
+        if (step || b.time <= a.time) return a.value;
+        float t = (time - a.time) / (b.time - a.time);
+        return {lerp(a.value.x, b.value.x, t), lerp(a.value.y, b.value.y, t),
+                lerp(a.value.z, b.value.z, t), lerp(a.value.w, b.value.w, t)};
+    }
+    return keys.back().value;
+}
+
+AnimationTrack& AnimationClip::track(std::string path, AnimatedProperty property,
+                                     std::vector<AnimationKey> keys) {
+    tracks.push_back({std::move(path), property, std::move(keys), false, {}});
+    return tracks.back();
+}
+
+void AnimationClip::apply(Object& root, float time) const {
+    for (const AnimationTrack& tr : tracks) {
+        Object* target = tr.path.empty() ? &root : root.find(tr.path);
+        if (!target) continue;
+        Vec4 v = tr.evaluate(time);
+        Vec3 v3{v.x, v.y, v.z};
+        switch (tr.property) {
+            case AnimatedProperty::LocalPosition:
+                target->transform().setLocalPosition(v3);
+                break;
+            case AnimatedProperty::LocalScale:
+                target->transform().setLocalScale(v3);
+                break;
+            case AnimatedProperty::LocalEulerAngles:
+                target->transform().setLocalEulerAngles(v3);
+                break;
+            case AnimatedProperty::Active:
+                target->setActive(v.x >= 0.5f);
+                break;
+            case AnimatedProperty::AnchoredPosition:
+                if (auto* rt = target->getComponent<RectTransform>())
+                    rt->setAnchoredPosition({v.x, v.y});
+                break;
+            case AnimatedProperty::SizeDelta:
+                if (auto* rt = target->getComponent<RectTransform>()) rt->setSizeDelta({v.x, v.y});
+                break;
+            case AnimatedProperty::GroupAlpha:
+                if (auto* g = target->getComponent<UiGroup>()) g->alpha = v.x;
+                break;
+            case AnimatedProperty::GraphicColor:
+                if (auto* g = target->getComponent<Graphic>()) g->color = {v.x, v.y, v.z, v.w};
+                break;
+            case AnimatedProperty::GraphicAlpha:
+                if (auto* g = target->getComponent<Graphic>()) g->color.a = v.x;
+                break;
+            case AnimatedProperty::MaterialColor:
+                if (auto* r = target->getComponent<MeshRenderer>())
+                    r->material().setColor({v.x, v.y, v.z, v.w});
+                break;
+            case AnimatedProperty::Custom:
+                if (tr.apply) tr.apply(*target, v);
+                break;
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#include "engine/render/Texture.h"
+
+#include <atomic>
+#include <cmath>
+#include <stdexcept>
+
+namespace engine {
+namespace {
+std::atomic<uint64_t> gNextId{1};
+
+uint8_t toByte(float v) {
+    return static_cast<uint8_t>(std::lround(clamp01(v) * 255.0f));
+}
+}  // namespace
+
+Texture::Texture(std::string name, int width, int height)
+    : name_(std::move(name)), width_(width), height_(height), id_(gNextId++) {
+    if (width <= 0 || height <= 0)
+        throw std::invalid_argument("Texture '" + name_ + "' needs a positive size");
+    pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+}
+
+Color Texture::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
+    std::size_t i = (static_cast<std::size_t>(y) * width_ + x) * 4;
+    return {pixels_[i] / 255.0f, pixels_[i + 1] / 255.0f, pixels_[i + 2] / 255.0f,
+            pixels_[i + 3] / 255.0f};
+}
+
+void Texture::setPixel(int x, int y, Color c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    std::size_t i = (static_cast<std::size_t>(y) * width_ + x) * 4;
+    pixels_[i] = toByte(c.r);
+    pixels_[i + 1] = toByte(c.g);
+    pixels_[i + 2] = toByte(c.b);
+    pixels_[i + 3] = toByte(c.a);
+    ++version_;
+}
+
+void Texture::fill(Color c) {
+    uint8_t px[4] = {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
+    for (std::size_t i = 0; i < pixels_.size(); ++i) pixels_[i] = px[i % 4];
+    ++version_;
+}
+
+void Texture::setPixels(std::vector<uint8_t> rgba) {
+    if (rgba.size() != pixels_.size())
+        throw std::invalid_argument("Texture '" + name_ + "': pixel data of the wrong size");
+    pixels_ = std::move(rgba);
+    ++version_;
+}
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#include "engine/ui/Canvas.h"
+
+#include <cmath>
+
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/ActiveObjects.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+void Canvas::awake() {
+    rectTransform();
+}
+
+RectTransform& Canvas::rectTransform() {
+    if (auto* r = object().getComponent<RectTransform>()) return *r;
+    return object().addComponent<RectTransform>();
+}
+
+bool Canvas::isRoot() const {
+    for (Object* p = object().parent(); p; p = p->parent()) {
+        if (p->getComponent<Canvas>()) return false;
+    }
+    return true;
+}
+
+Canvas* Canvas::rootOf(const Object& object) {
+    Canvas* root = nullptr;
+    for (const Object* o = &object; o; o = o->parent()) {
+        if (auto* c = o->getComponent<Canvas>()) root = c;
+    }
+    return root;
+}
+
+void Canvas::fitToScreen(float w, float h) {
+    if (mode != CanvasMode::ScreenSpace) {
+        scaleFactor_ = 1;
+        return;
+    }
+    float s = 1;
+    if (scaleWithScreen && referenceResolution.x > 0 && referenceResolution.y > 0 && w > 0 &&
+        h > 0) {
+        // Blend in log space, so halfway between two scales is their geometric mean.
+        float byWidth = std::log2(w / referenceResolution.x);
+        float byHeight = std::log2(h / referenceResolution.y);
+        s = std::exp2(lerp(byWidth, byHeight, clamp01(matchWidthOrHeight)));
+    }
+    scaleFactor_ = s;
+    RectTransform& r = rectTransform();
+    r.setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    r.setPivot({0.5f, 0.5f});
+    r.setSizeDelta({w / s, h / s});
+    // Screen-space roots are meant to be scene roots; world values keep them
+    // right even under a plain parent.
+    Transform& t = transform();
+    t.setRotation(Quat::identity());
+    t.setLocalScale({s, s, s});
+    t.setPosition({w * 0.5f, h * 0.5f, 0});
+}
+
+void Canvas::updateAll(Runtime& runtime) {
+    const Screen& screen = runtime.screen();
+    ActiveObjects::forEach(runtime, [&](Object& o) {
+        if (auto* c = o.getComponent<Canvas>(); c && c->enabled() && c->isRoot()) {
+            if (c->mode == CanvasMode::ScreenSpace) {
+                c->fitToScreen(static_cast<float>(screen.width), static_cast<float>(screen.height));
+            } else if (c->faceCamera) {
+                Camera* cam = c->eventCamera ? c->eventCamera.get() : Camera::main(runtime);
+                if (cam) o.transform().setRotation(cam->transform().rotation());
+            }
+        }
+        // Parents come first in the walk, so each rectangle sees its parent laid out.
+        if (auto* r = o.getComponent<RectTransform>()) r->syncLayout();
+    });
+}
+
+}  // namespace engine
