@@ -1,6 +1,10 @@
 #include "app/GameSetup.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
+
+#include "engine/core/Log.h"
 
 #include "engine/util/NumberCulture.h"
 #include "game/scenes/GameScenes.h"
@@ -22,12 +26,38 @@ std::string systemLanguageFromEnvironment() {
     return "en";
 }
 
+namespace {
+
+// Tells where the game keeps its files and whether it found any, so a player
+// (or a test) can see that a second run continues the first one.
+void reportSaveData(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        std::string name = entry.path().filename().string();
+        bool backup =
+            name.find(".prev") != std::string::npos || name.find(".corrupt-") != std::string::npos;
+        if (entry.is_regular_file() && name[0] != '.' && !backup) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    if (names.empty()) {
+        engine::Log::info("No save data in " + dir.string() + " yet: a new museum opens");
+        return;
+    }
+    std::string list;
+    for (const auto& n : names) list += (list.empty() ? "" : ", ") + n;
+    engine::Log::info("Save data in " + dir.string() + ": " + list);
+}
+
+}  // namespace
+
 std::unique_ptr<GameSetup> GameSetup::open(const Options& options, std::string& error) {
     std::unique_ptr<GameSetup> setup(new GameSetup());
     setup->store_ = engine::SaveStore::open(options.dataDir, error);
     if (!setup->store_) return nullptr;
     setup->prefs_ = engine::Preferences::open(options.dataDir, error);
     if (!setup->prefs_) return nullptr;
+    reportSaveData(options.dataDir);
 
     setup->runtime_ = std::make_unique<engine::Runtime>(options.seed);
     engine::Runtime& runtime = *setup->runtime_;

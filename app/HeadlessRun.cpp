@@ -1,10 +1,12 @@
 #include "app/HeadlessRun.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 
 #include "app/GameSetup.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 
 namespace lumenhall::app {
@@ -20,9 +22,17 @@ int runHeadless(const Options& options) {
     constexpr float kFrame = 1.0f / 30.0f;
     const double seconds = options.seconds > 0 ? options.seconds : 10.0;
     const auto frames = static_cast<long long>(std::llround(seconds * 30.0));
+    const auto wallStart = std::chrono::steady_clock::now();
     runtime.scenes().loadScene("Main");
-    for (long long i = 0; i < frames && !runtime.app().quitRequested(); ++i) runtime.step(kFrame);
+    long long ran = 0;
+    for (; ran < frames && !runtime.app().quitRequested(); ++ran) runtime.step(kFrame);
     setup->close();
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    char summary[160];
+    std::snprintf(summary, sizeof summary, "Headless run: %.1f s of play (%lld frames) in %.3f s",
+                  ran / 30.0, ran, wall);
+    engine::Log::info(summary);
     return 0;
 }
 

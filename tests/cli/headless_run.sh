@@ -12,10 +12,12 @@ fail() { echo "FAIL: $*"; exit 1; }
 "$bin" --headless --seconds 3 --data-dir "$dir/data" --seed 5 2>"$dir/first.log" || fail "first run exited $?"
 [ "$(grep -c 'UIシーンが存在しないため、追加します。' "$dir/first.log")" -eq 1 ] || fail "UI load line not logged once"
 grep -q 'SLOT0 LOADED!!! </color> ' "$dir/first.log" || fail "slot 0 was not restored"
+grep -q "No save data in $dir/data yet" "$dir/first.log" || fail "first run did not start fresh"
 [ -f "$dir/data/save04" ] || { ls -la "$dir/data"; fail "the settings file was not written"; }
 
 "$bin" --headless --seconds 1 --data-dir "$dir/data" 2>"$dir/second.log" || fail "second run exited $?"
 grep -q 'SLOT0 LOADED!!! </color> ' "$dir/second.log" || fail "second run did not restore"
+grep -q "Save data in $dir/data: .*save04" "$dir/second.log" || fail "second run did not find the first run's files"
 
 set +e
 "$bin" --no-such-flag 2>"$dir/err.log"; code=$?
