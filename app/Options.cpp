@@ -47,7 +47,12 @@ std::string usage() {
            "  --screenshot PATH    write a PNG of the frame at --at seconds, then exit\n"
            "  --at SECONDS         when to take the screenshot (default 0)\n"
            "  --script FILE        replay timed pointer and key input from FILE\n"
-           "  --frames-report      print frame-time percentiles at exit\n";
+           "  --frames-report      print frame-time percentiles at exit\n"
+           "  --scene NAME         the first scene of a windowed run (default: the demo scene)\n"
+           "  --fixed-step FPS     advance exactly 1/FPS game seconds per frame (repeatable runs)\n"
+           "  --unpaced            with --fixed-step: draw frames back to back, no waiting\n"
+           "  --quit-after S       close the window after S seconds of game time\n"
+           "  --language LANG      text faces for ja, en, zhtw or ko (default: the game's)\n";
 }
 
 std::filesystem::path defaultDataDir() {
@@ -96,6 +101,22 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         } else if (flag == "--script") {
             if (!value(v) || v.empty()) return fail("--script needs a file path");
             o.script = v;
+        } else if (flag == "--scene") {
+            if (!value(v) || v.empty()) return fail("--scene needs a scene name");
+            o.scene = v;
+        } else if (flag == "--fixed-step") {
+            if (!value(v) || !parseNumber(v, o.fixedStepFps) || o.fixedStepFps < 1 ||
+                o.fixedStepFps > 1000)
+                return fail("--fixed-step needs frames per second (1 to 1000)");
+        } else if (flag == "--unpaced") {
+            o.unpaced = true;
+        } else if (flag == "--quit-after") {
+            if (!value(v) || !parseNumber(v, o.quitAfter) || o.quitAfter <= 0 || o.quitAfter > 1e7)
+                return fail("--quit-after needs a positive number of seconds");
+        } else if (flag == "--language") {
+            if (!value(v) || (v != "ja" && v != "en" && v != "zhtw" && v != "ko"))
+                return fail("--language needs ja, en, zhtw or ko");
+            o.language = v;
         } else {
             return fail("unknown option '" + flag + "' (see --help)");
         }

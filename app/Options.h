@@ -22,6 +22,12 @@ struct Options {
     double screenshotAt = 0;
     std::optional<std::filesystem::path> script;  // timed input to replay
     bool framesReport = false;                    // print frame-time percentiles at exit
+    std::string scene;  // windowed: the first scene; empty = the platform's demo scene
+    double fixedStepFps =
+        0;                 // windowed: advance exactly 1/fps game seconds per frame; 0 = real time
+    bool unpaced = false;  // windowed, with fixedStepFps: frames back to back, no waiting
+    double quitAfter = 0;  // windowed: close after this much game time; 0 = when the window closes
+    std::string language;  // windowed: text faces for ja, en, zhtw or ko; empty = the game's
 };
 
 struct ParseResult {

@@ -6,6 +6,9 @@
 
 #include "app/HeadlessRun.h"
 #include "app/Options.h"
+#ifdef LUMENHALL_WITH_PLATFORM
+#include "app/WindowedRun.h"
+#endif
 
 int main(int argc, char** argv) {
     using namespace lumenhall::app;
@@ -20,8 +23,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options.headless) {
-        std::fprintf(stderr, "lumenhall: this build has no window yet; run it with --headless\n");
+#ifdef LUMENHALL_WITH_PLATFORM
+        return runWindowedGame(options);
+#else
+        std::fprintf(stderr, "lumenhall: this build has no window; run it with --headless\n");
         return 2;
+#endif
     }
     return runHeadless(options);
 }

@@ -1,0 +1,47 @@
+#include "app/WindowedRun.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "app/GameSetup.h"
+#include "engine/core/Runtime.h"
+#include "platform/DemoScene.h"
+#include "platform/Windowed.h"
+
+namespace lumenhall::app {
+
+int runWindowedGame(const Options& options) {
+    std::string error;
+    std::unique_ptr<GameSetup> setup = GameSetup::open(options, error);
+    if (!setup) {
+        std::fprintf(stderr, "lumenhall: %s\n", error.c_str());
+        return 2;
+    }
+    engine::Runtime& runtime = setup->runtime();
+    platform::registerDemoScene(runtime);
+    std::string scene =
+        options.scene.empty() ? std::string(platform::kDemoSceneName) : options.scene;
+    if (!runtime.scenes().hasScene(scene)) {
+        std::fprintf(stderr, "lumenhall: no scene named \"%s\"\n", scene.c_str());
+        return 2;
+    }
+    runtime.scenes().loadScene(scene);
+
+    platform::WindowedOptions w;
+    w.windowWidth = options.windowWidth;
+    w.windowHeight = options.windowHeight;
+    if (options.screenshot) w.screenshotPath = options.screenshot->string();
+    w.screenshotAt = options.screenshotAt;
+    if (options.script) w.scriptPath = options.script->string();
+    w.framesReport = options.framesReport;
+    w.quitAfter = options.quitAfter;
+    w.language = options.language;
+    w.fixedStep = options.fixedStepFps > 0 ? 1.0 / options.fixedStepFps : 0;
+    w.unpaced = options.unpaced;
+    int code = platform::runWindowed(w, runtime);
+    // Pause (already, when the window closed), then quitting: the same end as headless.
+    setup->close();
+    return code;
+}
+
+}  // namespace lumenhall::app

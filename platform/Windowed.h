@@ -1,0 +1,25 @@
+#pragma once
+// The windowed game: what main() calls when it does not run headless.
+
+#include "platform/WindowedOptions.h"
+
+namespace engine {
+class Runtime;
+}
+
+namespace platform {
+
+// Exit codes of runWindowed.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitNoDisplay = 3;  // no window could be opened ("try --headless")
+inline constexpr int kExitBadInput = 2;   // a script that does not parse, a screenshot not written
+
+// Opens the window, installs the devices into `runtime` (screen size, renderer,
+// input, sound, text metrics, generated icons) and runs frames until the window
+// closes, the game quits, --quit-after passes or the --screenshot is written.
+// Scenes are registered and the first one requested by the caller beforehand;
+// it loads in the first frame, after the devices exist. A closed window leaves
+// the app paused; the caller then ends the game (quitting) as it does headless.
+int runWindowed(const WindowedOptions& options, engine::Runtime& runtime);
+
+}  // namespace platform

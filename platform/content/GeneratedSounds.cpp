@@ -1,0 +1,126 @@
+#include "platform/content/GeneratedSounds.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace platform {
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+
+std::vector<float> silence(double seconds) {
+    return std::vector<float>(static_cast<std::size_t>(seconds * kSoundRate), 0.0f);
+}
+
+// A sine partial with an attack ramp and an exponential decay, added into `out`.
+void addPartial(std::vector<float>& out, double start, double frequency, double amplitude,
+                double decayPerSecond, double attack = 0.004) {
+    auto first = static_cast<std::size_t>(start * kSoundRate);
+    for (std::size_t i = first; i < out.size(); ++i) {
+        double t = static_cast<double>(i - first) / kSoundRate;
+        double envelope = std::min(1.0, t / attack) * std::exp(-decayPerSecond * t);
+        if (envelope < 1e-4 && t > attack) break;
+        out[i] += static_cast<float>(amplitude * envelope * std::sin(kTwoPi * frequency * t));
+    }
+}
+
+// Keeps the loudest sample at `peak` (clips are mixed with others, so below 1).
+void normalize(std::vector<float>& samples, float peak) {
+    float loudest = 0;
+    for (float s : samples) loudest = std::max(loudest, std::abs(s));
+    if (loudest <= 0) return;
+    for (float& s : samples) s *= peak / loudest;
+}
+
+SoundSamples click() {
+    SoundSamples s{silence(0.06), kSoundRate, false};
+    // Deterministic noise (a fixed LCG), so every run makes the same clip.
+    uint32_t state = 0x1234567u;
+    float lowPassed = 0;
+    for (std::size_t i = 0; i < s.samples.size(); ++i) {
+        state = state * 1664525u + 1013904223u;
+        float noise = static_cast<float>(state >> 8) / static_cast<float>(1u << 24) * 2 - 1;
+        lowPassed += 0.35f * (noise - lowPassed);
+        double t = static_cast<double>(i) / kSoundRate;
+        s.samples[i] = static_cast<float>(lowPassed * std::exp(-t * 140.0));
+    }
+    addPartial(s.samples, 0, 1800, 0.5, 90);
+    normalize(s.samples, 0.6f);
+    return s;
+}
+
+SoundSamples meteorChime() {
+    SoundSamples s{silence(1.8), kSoundRate, false};
+    // A bell: inharmonic partials, the higher ones dying sooner.
+    const double base = 880;
+    const double ratios[] = {1.0, 2.0, 2.76, 5.4, 8.93};
+    const double decays[] = {2.2, 3.0, 4.0, 6.0, 9.0};
+    const double levels[] = {1.0, 0.6, 0.45, 0.25, 0.12};
+    for (int i = 0; i < 5; ++i) addPartial(s.samples, 0, base * ratios[i], levels[i], decays[i]);
+    addPartial(s.samples, 0.09, base * 1.5, 0.5, 2.6);  // a second strike a fifth up
+    normalize(s.samples, 0.7f);
+    return s;
+}
+
+SoundSamples coin() {
+    SoundSamples s{silence(0.35), kSoundRate, false};
+    addPartial(s.samples, 0, 1318.5, 0.8, 18);     // E6
+    addPartial(s.samples, 0.07, 1975.5, 0.8, 12);  // B6
+    normalize(s.samples, 0.6f);
+    return s;
+}
+
+SoundSamples levelUp() {
+    SoundSamples s{silence(0.9), kSoundRate, false};
+    const double notes[] = {523.25, 659.25, 783.99, 1046.5};  // C5 E5 G5 C6
+    for (int i = 0; i < 4; ++i) {
+        addPartial(s.samples, 0.08 * i, notes[i], 0.7, 5);
+        addPartial(s.samples, 0.08 * i, notes[i] * 2, 0.2, 8);
+    }
+    normalize(s.samples, 0.6f);
+    return s;
+}
+
+SoundSamples ambientLoop() {
+    // Eight seconds; every frequency makes a whole number of cycles in that time
+    // (multiples of 1/8 Hz), and so does the slow swell, so the end meets the start.
+    constexpr double kSeconds = 8.0;
+    SoundSamples s{silence(kSeconds), kSoundRate, true};
+    const double chord[] = {110.0, 164.875, 220.0, 277.125, 329.625};  // A2 E3 A3 C#4 E4
+    for (std::size_t i = 0; i < s.samples.size(); ++i) {
+        double t = static_cast<double>(i) / kSoundRate;
+        double v = 0;
+        for (int k = 0; k < 5; ++k) {
+            double swell = 0.6 + 0.4 * std::sin(kTwoPi * (k + 1) * t / kSeconds + k);
+            v += swell * std::sin(kTwoPi * chord[k] * t) / (1 + 0.5 * k);
+        }
+        s.samples[i] = static_cast<float>(v);
+    }
+    normalize(s.samples, 0.35f);
+    return s;
+}
+
+struct SoundInfo {
+    const char* name;
+    SoundSamples (*make)();
+};
+
+constexpr SoundInfo kSounds[] = {
+    {"click", click},      {"meteor_chime", meteorChime}, {"coin", coin},
+    {"level_up", levelUp}, {"ambient_loop", ambientLoop},
+};
+static_assert(std::size(kSounds) == static_cast<std::size_t>(Sound::Count),
+              "every sound needs a name and a synthesiser");
+
+}  // namespace
+
+std::string_view soundName(Sound sound) {
+    return kSounds[static_cast<int>(sound)].name;
+}
+
+SoundSamples makeSound(Sound sound) {
+    return kSounds[static_cast<int>(sound)].make();
+}
+
+}  // namespace platform

@@ -1,0 +1,32 @@
+#pragma once
+// The game's sound clips, synthesised by code at start-up (no audio files):
+// mono float samples in -1..1 at kSoundRate.
+
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+inline constexpr int kSoundRate = 44100;  // samples per second
+
+enum class Sound : int {
+    Click = 0,    // a button press: short, dry, bright
+    MeteorChime,  // a meteor caught: bell partials ringing out
+    Coin,         // money paid: two quick high notes
+    LevelUp,      // an upgrade: a rising arpeggio
+    AmbientLoop,  // the background: a soft pad that loops without a seam
+    Count
+};
+
+// "click", "meteor_chime", ... (as scenes name them).
+std::string_view soundName(Sound sound);
+
+struct SoundSamples {
+    std::vector<float> samples;  // mono, -1..1
+    int rate = kSoundRate;       // samples per second
+    bool loops = false;          // made to repeat seamlessly
+};
+
+SoundSamples makeSound(Sound sound);
+
+}  // namespace platform

@@ -1,0 +1,148 @@
+#pragma once
+// The OpenGL ES 3.0 renderer: draws the engine's render model.
+// Does: the letterbox bars, per-camera clears, the "Sky" dome (gradient and three
+// procedural star layers with _Rotation), meshes with "Unlit", "Lit" and "Stars"
+// materials (colour, emission, texture, vertex colours, blend, cull, depth), UI
+// canvases in screen and world space (images, sprites, fills, rich-text labels
+// with inline icons), GPU caches for meshes, textures and text runs.
+// Does not: decide what is drawn or in which order (engine::SceneRenderer does),
+// open the window, read input.
+//
+// Alpha: premultiplied everywhere. Textures are premultiplied on upload, every
+// program writes premultiplied colour, "over" blends with (ONE, ONE_MINUS_SRC_ALPHA)
+// and additive with (ONE, ONE). The engine's colours stay straight alpha.
+
+#include <GLES3/gl3.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/RenderDevice.h"
+#include "engine/render/Screen.h"
+#include "platform/sdl/GlProgram.h"
+#include "platform/sdl/GlTexture.h"
+#include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/TextRasterizer.h"
+
+namespace engine {
+class Mesh;
+class Texture;
+class SpriteRegistry;
+struct FontMetrics;
+struct Sprite;
+}  // namespace engine
+
+namespace platform {
+
+class GlRenderer final : public engine::RenderDevice {
+public:
+    // Compiles the programs; on failure returns none with the driver's words in `error`.
+    static std::unique_ptr<GlRenderer> create(TextRasterizer& text,
+                                              const engine::FontMetrics& metrics,
+                                              std::string& error);
+    ~GlRenderer() override;
+
+    // Where the game view sits in the drawable this frame (set before beginFrame).
+    void setViewport(const Viewport& viewport, int drawableWidth, int drawableHeight);
+    // The sprites that "<sprite=N>" names.
+    void setSprites(const engine::SpriteRegistry* sprites) { sprites_ = sprites; }
+
+    void beginFrame(const engine::Screen& screen) override;
+    void drawCamera(const engine::CameraView& view) override;
+    void drawCanvas(const engine::Canvas& canvas, const std::vector<engine::UiDrawItem>& items,
+                    const engine::CameraView* view) override;
+    void endFrame() override;
+
+    // Counts for the frame just drawn (tests and the frame report).
+    struct Stats {
+        int drawCalls = 0;
+        int meshes = 0;
+        int textRuns = 0;
+        int cachedTextRuns = 0;
+    };
+    const Stats& stats() const { return stats_; }
+
+private:
+    GlRenderer(TextRasterizer& text, const engine::FontMetrics& metrics)
+        : text_(text), metrics_(metrics) {}
+
+    struct GpuMesh {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei count = 0;
+        bool indexed = false;
+        uint64_t version = 0;
+        int64_t lastUsed = 0;
+    };
+    struct GpuTexture {
+        std::unique_ptr<GlTexture> texture;
+        uint64_t version = 0;
+        int64_t lastUsed = 0;
+    };
+    struct TextKey {
+        int face, pixels;
+        bool bold, italic;
+        std::u32string text;
+        bool operator<(const TextKey& o) const {
+            return std::tie(face, pixels, bold, italic, text) <
+                   std::tie(o.face, o.pixels, o.bold, o.italic, o.text);
+        }
+    };
+    struct TextEntry {
+        std::unique_ptr<GlTexture> texture;  // none for a run without ink (spaces)
+        int width = 0, height = 0, ascent = 0;
+        int64_t lastUsed = 0;
+    };
+    struct UiVertex {
+        float x, y, z;
+        float u, v;
+        float r, g, b, a;  // premultiplied
+    };
+
+    GpuMesh& upload(const engine::Mesh& mesh);
+    const GlTexture& textureFor(const engine::Texture* texture);
+    const TextEntry& textRun(const TextRun& run, int pixels, TextStyle style);
+
+    void drawSky(const engine::CameraView& view, const engine::Material& sky);
+    void drawRenderer(const engine::CameraView& view, const engine::MeshRenderer& renderer);
+    void applyBlend(int blendMode);
+
+    // Quads collected for one texture, flushed when the texture changes.
+    void quad(const GlTexture& texture, const engine::Mat4& toWorld, engine::Rect local,
+              engine::Rect uv, engine::Color straight);
+    void flushQuads();
+    void drawImage(const engine::UiDrawItem& item);
+    void drawLabel(const engine::UiDrawItem& item);
+    float projectedPixelScale(const engine::UiDrawItem& item, const engine::CameraView& view) const;
+    const engine::Sprite* spriteFor(int index, const std::string& name) const;
+
+    void evictUnused();
+
+    TextRasterizer& text_;
+    const engine::FontMetrics& metrics_;
+    const engine::SpriteRegistry* sprites_ = nullptr;
+    std::unique_ptr<GlProgram> meshProgram_, starsProgram_, skyProgram_, uiProgram_;
+    GLuint skyVao_ = 0, skyVbo_ = 0;
+    GLuint uiVao_ = 0, uiVbo_ = 0;
+    std::unique_ptr<GlTexture> white_;
+
+    std::unordered_map<uint64_t, GpuMesh> meshes_;
+    std::unordered_map<uint64_t, GpuTexture> textures_;
+    std::map<TextKey, TextEntry> textRuns_;
+
+    std::vector<UiVertex> quadVertices_;
+    const GlTexture* quadTexture_ = nullptr;
+    float pixelScale_ = 1;  // screen pixels per local unit of the item being drawn
+
+    Viewport viewport_;
+    int drawableWidth_ = 0, drawableHeight_ = 0;
+    engine::Screen screen_;
+    int64_t frame_ = 0;
+    Stats stats_;
+};
+
+}  // namespace platform

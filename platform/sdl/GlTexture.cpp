@@ -1,0 +1,53 @@
+#include "platform/sdl/GlTexture.h"
+
+#include <vector>
+
+namespace platform {
+
+std::unique_ptr<GlTexture> GlTexture::fromStraightRgba(int width, int height, const uint8_t* rgba,
+                                                       bool smooth, bool repeat) {
+    std::unique_ptr<GlTexture> t(new GlTexture());
+    glGenTextures(1, &t->id_);
+    glBindTexture(GL_TEXTURE_2D, t->id_);
+    GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
+    GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    t->upload(width, height, rgba);
+    return t;
+}
+
+void GlTexture::upload(int width, int height, const uint8_t* rgba) {
+    auto w = static_cast<std::size_t>(width), h = static_cast<std::size_t>(height);
+    std::vector<uint8_t> premultiplied(w * h * 4);
+    for (std::size_t y = 0; y < h; ++y) {
+        const uint8_t* src = rgba + (h - 1 - y) * w * 4;
+        uint8_t* dst = premultiplied.data() + y * w * 4;
+        for (std::size_t x = 0; x < w * 4; x += 4) {
+            unsigned a = src[x + 3];
+            dst[x + 0] = static_cast<uint8_t>((src[x + 0] * a + 127) / 255);
+            dst[x + 1] = static_cast<uint8_t>((src[x + 1] * a + 127) / 255);
+            dst[x + 2] = static_cast<uint8_t>((src[x + 2] * a + 127) / 255);
+            dst[x + 3] = static_cast<uint8_t>(a);
+        }
+    }
+    width_ = width;
+    height_ = height;
+    glBindTexture(GL_TEXTURE_2D, id_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 premultiplied.data());
+}
+
+GlTexture::~GlTexture() {
+    if (id_) glDeleteTextures(1, &id_);
+}
+
+void GlTexture::bind(int unit) const {
+    glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+    glBindTexture(GL_TEXTURE_2D, id_);
+}
+
+}  // namespace platform

@@ -1,0 +1,38 @@
+#pragma once
+// An RGBA8 texture on the GPU, premultiplied alpha (the one convention of this
+// renderer: every texture and every blend is premultiplied).
+// Does: upload from straight-alpha RGBA pixels given top row first (premultiplying
+// and turning them bottom-up on the way, so UV (0,0) is the picture's bottom-left),
+// filtering and wrapping.
+// Does not: keep the pixels on the CPU.
+
+#include <GLES3/gl3.h>
+
+#include <cstdint>
+#include <memory>
+
+namespace platform {
+
+class GlTexture {
+public:
+    // `rgba` is width*height*4 bytes, straight alpha, top row first.
+    static std::unique_ptr<GlTexture> fromStraightRgba(int width, int height, const uint8_t* rgba,
+                                                       bool smooth = true, bool repeat = false);
+    // Replaces the pixels (same rules as fromStraightRgba); the size may change.
+    void upload(int width, int height, const uint8_t* rgba);
+    ~GlTexture();
+    GlTexture(const GlTexture&) = delete;
+    GlTexture& operator=(const GlTexture&) = delete;
+
+    GLuint id() const { return id_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    void bind(int unit) const;
+
+private:
+    GlTexture() = default;
+    GLuint id_ = 0;
+    int width_ = 0, height_ = 0;
+};
+
+}  // namespace platform

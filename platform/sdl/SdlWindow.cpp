@@ -1,0 +1,110 @@
+#include "platform/sdl/SdlWindow.h"
+
+#include <GLES3/gl3.h>
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+Viewport letterbox(int drawableWidth, int drawableHeight) {
+    Viewport v;
+    if (drawableWidth <= 0 || drawableHeight <= 0) return v;
+    float aspect = static_cast<float>(drawableWidth) / static_cast<float>(drawableHeight);
+    if (aspect > kPortraitAspect) {  // too wide: bars left and right
+        v.height = drawableHeight;
+        v.width = std::max(1, static_cast<int>(std::lround(drawableHeight * kPortraitAspect)));
+    } else {  // too tall: bars top and bottom
+        v.width = drawableWidth;
+        v.height = std::max(1, static_cast<int>(std::lround(drawableWidth / kPortraitAspect)));
+    }
+    v.x = (drawableWidth - v.width) / 2;
+    v.y = (drawableHeight - v.height) / 2;
+    return v;
+}
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height,
+                                           std::string& error) {
+    std::unique_ptr<SdlWindow> w(new SdlWindow());
+    // Closing the window must reach the game as pause then quit, not end the loop by itself.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // A phone game: the first finger is also the mouse, and the mouse is not a finger twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    w->sdlStarted_ = true;
+    // With no display SDL falls back to drivers that show nothing. Those are for
+    // tests that ask for them by name (SDL_VIDEODRIVER=offscreen), not for players.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    bool invisible =
+        driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+    if (invisible && !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+        error = std::string("only SDL's invisible \"") + driver + "\" video driver is available";
+        return nullptr;
+    }
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  width, height, flags);
+    if (!w->window_) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(w->window_, 90, 160);
+    w->context_ = SDL_GL_CreateContext(w->window_);
+    if (!w->context_) {
+        error = std::string("no OpenGL ES 3.0 context: ") + SDL_GetError();
+        return nullptr;
+    }
+    // Vsync where the driver offers it; the frame loop paces itself either way.
+    SDL_GL_SetSwapInterval(1);
+    return w;
+}
+
+SdlWindow::~SdlWindow() {
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlWindow::drawableSize(int& width, int& height) const {
+    SDL_GL_GetDrawableSize(window_, &width, &height);
+}
+
+void SdlWindow::windowSize(int& width, int& height) const {
+    SDL_GetWindowSize(window_, &width, &height);
+}
+
+Viewport SdlWindow::viewport() const {
+    int w = 0, h = 0;
+    drawableSize(w, h);
+    return letterbox(w, h);
+}
+
+void SdlWindow::swap() {
+    SDL_GL_SwapWindow(window_);
+}
+
+std::string SdlWindow::glDescription() const {
+    auto text = [](GLenum name) {
+        const GLubyte* s = glGetString(name);
+        return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
+    };
+    return text(GL_RENDERER) + ", " + text(GL_VERSION);
+}
+
+}  // namespace platform

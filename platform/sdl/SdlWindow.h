@@ -1,0 +1,51 @@
+#pragma once
+// The game window and its OpenGL ES 3.0 context.
+// Does: SDL video start-up, a resizable high-DPI window, the GL ES 3.0 context,
+// vsync, the 9:16 letterbox viewport inside the drawable, buffer swaps.
+// Does not: draw anything (GlRenderer), handle events (SdlInput), audio.
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace platform {
+
+// The game's picture inside the drawable, in drawable pixels, origin bottom-left (GL).
+struct Viewport {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The portrait shape every layout is made for.
+inline constexpr float kPortraitAspect = 9.0f / 16.0f;
+
+// The largest 9:16 rectangle centred in a drawable of this size.
+Viewport letterbox(int drawableWidth, int drawableHeight);
+
+class SdlWindow {
+public:
+    // Opens the window; on failure returns none and sets `error` to one line.
+    static std::unique_ptr<SdlWindow> open(const std::string& title, int width, int height,
+                                           std::string& error);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    SDL_Window* handle() const { return window_; }
+    // Drawable size in pixels (larger than the window size on high-DPI screens).
+    void drawableSize(int& width, int& height) const;
+    // Window size in screen coordinates (what mouse events report).
+    void windowSize(int& width, int& height) const;
+    Viewport viewport() const;
+    void swap();
+    // GL_RENDERER and GL_VERSION, for the start-up log line.
+    std::string glDescription() const;
+
+private:
+    SdlWindow() = default;
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool sdlStarted_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,222 @@
+// The frame loop of the windowed game.
+// Does: open the devices, feed the runtime one frame at a time (real frame time,
+// or a fixed step), pace frames to the game's target rate, pause and resume on
+// window events, replay a script, take the screenshot, report frame times.
+// Does not: parse the command line (main does) or build scenes (the game does).
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/UiContext.h"
+#include "platform/FrameStats.h"
+#include "platform/InputScript.h"
+#include "platform/Windowed.h"
+#include "platform/content/GeneratedIcons.h"
+#include "platform/sdl/GlRenderer.h"
+#include "platform/sdl/Screenshot.h"
+#include "platform/sdl/SdlAudioDevice.h"
+#include "platform/sdl/SdlInput.h"
+#include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/TextMetrics.h"
+#include "platform/sdl/TextRasterizer.h"
+
+namespace platform {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Longest frame the game is told about: after a stall (a debugger, a slow disk)
+// the game takes one long step rather than a jump of minutes.
+constexpr double kMaxFrameSeconds = 0.1;
+constexpr int kDefaultFrameRate = 60;
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void updateScreen(engine::Runtime& runtime, const SdlWindow& window, GlRenderer& renderer) {
+    int dw = 0, dh = 0, ww = 0, wh = 0;
+    window.drawableSize(dw, dh);
+    window.windowSize(ww, wh);
+    Viewport vp = letterbox(dw, dh);
+    renderer.setViewport(vp, dw, dh);
+    engine::Screen& screen = runtime.screen();
+    screen.width = vp.width;
+    screen.height = vp.height;
+    screen.dpiScale = ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1.0f;
+}
+
+}  // namespace
+
+int runWindowed(const WindowedOptions& options, engine::Runtime& runtime) {
+    std::optional<ScriptPlayer> script;
+    if (!options.scriptPath.empty()) {
+        std::string error;
+        auto parsed = InputScript::load(options.scriptPath, error);
+        if (!parsed) {
+            std::fprintf(stderr, "lumenhall: --script %s\n", error.c_str());
+            return kExitBadInput;
+        }
+        script.emplace(std::move(*parsed));
+    }
+
+    std::string error;
+    std::unique_ptr<SdlWindow> window =
+        SdlWindow::open("Lumenhall", options.windowWidth, options.windowHeight, error);
+    if (!window) {
+        std::fprintf(stderr,
+                     "lumenhall: no display to open a window on (%s); run with --headless to play "
+                     "without one\n",
+                     error.c_str());
+        return kExitNoDisplay;
+    }
+    engine::Log::info("Window: " + window->glDescription());
+
+    engine::UiContext& ui = runtime.ui();
+    std::string language = !options.language.empty() ? options.language : ui.textLanguage;
+    std::unique_ptr<TextRasterizer> text = TextRasterizer::open(language, error);
+    if (!text) {
+        std::fprintf(stderr, "lumenhall: no fonts: %s\n", error.c_str());
+        return kExitNoDisplay;
+    }
+    std::string textLanguage = language;
+    TextMetrics metrics(*text, &ui.sprites);
+    std::unique_ptr<GlRenderer> renderer = GlRenderer::create(*text, metrics.metrics(), error);
+    if (!renderer) {
+        std::fprintf(stderr, "lumenhall: the renderer did not start: %s\n", error.c_str());
+        return kExitNoDisplay;
+    }
+    renderer->setSprites(&ui.sprites);
+    registerIcons(ui.sprites);
+
+    SdlAudioDevice* audio = nullptr;
+    if (auto device = SdlAudioDevice::open(error)) {
+        audio = device.get();
+        runtime.audio().setDevice(std::move(device));
+    } else {
+        // The game plays on without sound; the engine's recording device stays.
+        engine::Log::error("Audio: " + error);
+    }
+
+    SdlInput input(runtime.input(), *window);
+    WindowRequests requests;
+    runtime.setInputPhase([&] {
+        if (script) input.playScript(script->due(runtime.time().unscaledTime), requests);
+        input.stepGestures();
+    });
+    runtime.setRenderPhase([&] { engine::SceneRenderer::render(runtime, *renderer); });
+    updateScreen(runtime, *window, *renderer);
+
+    FrameStats work, intervals;
+    bool paused = false;
+    bool screenshotTaken = false;
+    int exitCode = kExitOk;
+    Clock::time_point last = Clock::now();
+    Clock::time_point nextFrame = last;
+
+    for (;;) {
+        WindowRequests fromWindow = input.pumpEvents();
+        requests.pause |= fromWindow.pause;
+        requests.resume |= fromWindow.resume;
+        requests.close |= fromWindow.close;
+
+        if (requests.close) {
+            // Closing is the app going to the background, then ending.
+            runtime.app().setPaused(true);
+            break;
+        }
+        if (requests.pause && !paused) {
+            paused = true;
+            runtime.input().releaseAll();
+            runtime.app().setPaused(true);
+            if (audio) audio->setPaused(true);
+        } else if (requests.resume && paused) {
+            paused = false;
+            runtime.app().setPaused(false);
+            if (audio) audio->setPaused(false);
+            last = Clock::now();  // the time away is not a frame
+        }
+        requests.pause = requests.resume = false;
+        if (paused) {
+            SDL_WaitEventTimeout(nullptr, 100);
+            continue;
+        }
+
+        // The game may switch language: the CJK face follows.
+        if (ui.textLanguage != textLanguage && options.language.empty()) {
+            textLanguage = ui.textLanguage;
+            if (text->setLanguage(textLanguage)) metrics.refresh();
+        }
+
+        Clock::time_point frameStart = Clock::now();
+        double dt = options.fixedStep > 0
+                        ? options.fixedStep
+                        : std::min(kMaxFrameSeconds,
+                                   std::chrono::duration<double>(frameStart - last).count());
+        if (work.count() > 0)
+            intervals.add(std::chrono::duration<double, std::milli>(frameStart - last).count());
+        last = frameStart;
+
+        updateScreen(runtime, *window, *renderer);
+        if (audio) audio->pump();
+        runtime.step(static_cast<float>(dt));
+
+        double now = runtime.time().unscaledTime;
+        bool screenshotDue = !options.screenshotPath.empty() && !screenshotTaken &&
+                             now + 1e-9 >= options.screenshotAt;
+        if (screenshotDue) {
+            // The frame just drawn, before the swap hands the buffer away.
+            if (!writeScreenshot(window->viewport(), options.screenshotPath, error)) {
+                std::fprintf(stderr, "lumenhall: %s\n", error.c_str());
+                exitCode = kExitBadInput;
+            } else {
+                engine::Log::info("Screenshot: " + options.screenshotPath + " at " +
+                                  std::to_string(now) + " s");
+            }
+            screenshotTaken = true;
+        }
+        window->swap();
+        work.add(millisecondsSince(frameStart));
+
+        if (screenshotTaken || runtime.app().quitRequested() ||
+            (options.quitAfter > 0 && now + 1e-9 >= options.quitAfter)) {
+            runtime.app().setPaused(true);
+            break;
+        }
+
+        // Pacing: the game's target rate (or 60), unless stepping as fast as possible.
+        if (!options.unpaced) {
+            int rate = runtime.app().targetFrameRate > 0 ? runtime.app().targetFrameRate
+                                                         : kDefaultFrameRate;
+            auto period = std::chrono::duration_cast<Clock::duration>(
+                std::chrono::duration<double>(1.0 / rate));
+            nextFrame = std::max(nextFrame + period, Clock::now() - period);
+            std::this_thread::sleep_until(nextFrame);
+        }
+    }
+
+    if (options.framesReport) {
+        std::printf("frame work (step + draw + swap): %s\n",
+                    formatPercentiles(work.percentiles()).c_str());
+        std::printf("frame interval: %s\n", formatPercentiles(intervals.percentiles()).c_str());
+        std::fflush(stdout);
+    }
+    // Hooks that capture this function's locals go before the locals do.
+    runtime.setInputPhase(nullptr);
+    runtime.setRenderPhase(nullptr);
+    return exitCode;
+}
+
+}  // namespace platform

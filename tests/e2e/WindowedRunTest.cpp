@@ -1,0 +1,282 @@
+// The windowed game end to end: the real binary, a real GL ES context (SDL's
+// offscreen driver on Mesa), scripted input, and screenshots read back and
+// checked the way a person would look at them.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
+#include "platform/DemoScene.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+std::string quoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class WindowedRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        name_ = std::string(info->name());
+        dir_ = fs::temp_directory_path() /
+               ("lumenhall-e2e-" + name_ + "-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // Runs the binary with `args` in an offscreen window, sound to the dummy driver.
+    RunResult run(const std::string& args, const std::string& environment =
+                                               "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy") {
+        std::string cmd = "env " + environment + " " + quoted(LUMENHALL_BINARY) + " --data-dir " +
+                          quoted((dir_ / "data").string()) + " " + args + " >" +
+                          quoted((dir_ / "out.txt").string()) + " 2>" +
+                          quoted((dir_ / "err.txt").string());
+        int status = std::system(cmd.c_str());
+        RunResult r;
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = readFile(dir_ / "out.txt");
+        r.err = readFile(dir_ / "err.txt");
+        return r;
+    }
+
+    fs::path script(const std::string& text) {
+        fs::path p = dir_ / "script.txt";
+        std::ofstream(p) << text;
+        return p;
+    }
+
+    // Keeps a screenshot where a person can open it after the run.
+    void keep(const fs::path& png, const std::string& as) {
+        fs::create_directories(LUMENHALL_ARTIFACT_DIR);
+        fs::copy_file(png, fs::path(LUMENHALL_ARTIFACT_DIR) / as,
+                      fs::copy_options::overwrite_existing);
+    }
+
+    std::string name_;
+    fs::path dir_;
+};
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+
+    static Picture load(const fs::path& path) {
+        Picture p;
+        int channels = 0;
+        unsigned char* data = stbi_load(path.c_str(), &p.width, &p.height, &channels, 3);
+        if (!data) return p;
+        p.rgb.assign(data, data + static_cast<std::size_t>(p.width) * p.height * 3);
+        stbi_image_free(data);
+        return p;
+    }
+    // 0..1 channels of the pixel at (x, y), top-left origin.
+    void at(int x, int y, float& r, float& g, float& b) const {
+        const unsigned char* px = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+        r = px[0] / 255.0f;
+        g = px[1] / 255.0f;
+        b = px[2] / 255.0f;
+    }
+    float scale() const { return width / 1080.0f; }  // picture pixels per reference pixel
+};
+
+// A rectangle in picture pixels from reference-layout pixels.
+struct Box {
+    int x0, y0, x1, y1;
+};
+Box toPicture(const Picture& p, float left, float top, float width, float height) {
+    float s = p.scale();
+    return {static_cast<int>(left * s), static_cast<int>(top * s),
+            std::min(p.width, static_cast<int>((left + width) * s)),
+            std::min(p.height, static_cast<int>((top + height) * s))};
+}
+
+template <class Test>
+int countPixels(const Picture& p, Box b, Test test) {
+    int n = 0;
+    for (int y = std::max(0, b.y0); y < b.y1; ++y) {
+        for (int x = std::max(0, b.x0); x < b.x1; ++x) {
+            float r, g, bl;
+            p.at(x, y, r, g, bl);
+            n += test(r, g, bl) ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+bool isInk(float r, float g, float b) {  // the labels' warm white and light blue
+    return (r + g + b) / 3 > 0.6f;
+}
+bool isStar(float r, float g, float b) {  // bright against the night
+    return (r + g + b) / 3 > 0.4f;
+}
+
+// Open sky left of the planet, below the labels and above the floor: only stars are bright there.
+Box skyStrip(const Picture& p) {
+    return toPicture(p, 0, 700, 220, 560);
+}
+
+TEST_F(WindowedRun, ScreenshotShowsTheSkyStarsAndTextInFourScripts) {
+    fs::path png = dir_ / "demo.png";
+    RunResult r = run("--fixed-step 30 --unpaced --screenshot " + quoted(png.string()) + " --at 1");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    Picture pic = Picture::load(png);
+    ASSERT_EQ(pic.width, 540) << r.err;
+    ASSERT_EQ(pic.height, 960);
+    keep(png, "e2e-demo.png");
+
+    // No face was missing a code point of the four scripts.
+    EXPECT_EQ(r.err.find("Text: no font has"), std::string::npos) << r.err;
+
+    // The sky: a dark blue night, blue above red and green, in the open strip.
+    int nightBlue = countPixels(pic, skyStrip(pic), [](float rr, float g, float b) {
+        return b > rr && b >= g && (rr + g + b) / 3 < 0.35f;
+    });
+    Box strip = skyStrip(pic);
+    int stripArea = (strip.x1 - strip.x0) * (strip.y1 - strip.y0);
+    EXPECT_GT(nightBlue, stripArea * 8 / 10);
+
+    // The lit star layers: bright specks in that strip.
+    int stars = countPixels(pic, skyStrip(pic), isStar);
+    EXPECT_GT(stars, 40);
+    EXPECT_LT(stars, stripArea / 10);  // specks, not a bright sky
+
+    // Each label has ink where it is laid out; the open sky has none of that colour.
+    for (const platform::DemoLabel& d : platform::kDemoLabels) {
+        Box box = toPicture(pic, d.left, d.top, d.width, d.height);
+        EXPECT_GT(countPixels(pic, box, isInk), 300) << d.objectName;
+    }
+    // Inline icons sit inside their labels: the gold coin in the Japanese line,
+    // the blue shard in the Chinese one, the red heart in the Korean one.
+    auto box = [&](int i) {
+        const platform::DemoLabel& d = platform::kDemoLabels[i];
+        return toPicture(pic, d.left, d.top, d.width, d.height);
+    };
+    auto gold = [](float rr, float g, float b) {
+        return rr > 0.8f && g > 0.5f && g < 0.9f && b < 0.35f;
+    };
+    auto blue = [](float rr, float g, float b) { return b > 0.8f && rr < 0.6f && g > 0.4f; };
+    auto red = [](float rr, float g, float b) { return rr > 0.75f && g < 0.35f && b < 0.45f; };
+    EXPECT_GT(countPixels(pic, box(1), gold), 150);
+    EXPECT_GT(countPixels(pic, box(2), blue), 150);
+    EXPECT_GT(countPixels(pic, box(3), red), 150);
+    // ... and not elsewhere: no coin colour in the Korean line, no heart in the Japanese one.
+    EXPECT_LT(countPixels(pic, box(3), gold), 20);
+    EXPECT_LT(countPixels(pic, box(1), red), 20);
+}
+
+TEST_F(WindowedRun, StarLayersSwitchedOffShowFewerStars) {
+    // Keys 1, 2, 3 switch the demo's layers; count stars with three, one and none lit.
+    auto starsWith = [&](const std::string& keys, const std::string& file) {
+        fs::path png = dir_ / file;
+        fs::path s = script(keys);
+        RunResult r = run("--fixed-step 30 --unpaced --script " + quoted(s.string()) +
+                          " --screenshot " + quoted(png.string()) + " --at 1");
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        Picture pic = Picture::load(png);
+        EXPECT_GT(pic.width, 0);
+        keep(png, "e2e-" + file);
+        return pic.width > 0 ? countPixels(pic, skyStrip(pic), isStar) : -1;
+    };
+    int all = starsWith("", "stars-all.png");
+    int one = starsWith("0.1 key 1\n0.1 key 2\n", "stars-layer3.png");
+    int none = starsWith("0.1 key 1\n0.1 key 2\n0.1 key 3\n", "stars-none.png");
+    EXPECT_GT(all, one);
+    EXPECT_GT(one, none);
+    EXPECT_EQ(none, 0);
+}
+
+TEST_F(WindowedRun, ScriptedTapOnTheButtonClicksOnceAndADragOffDoesNot) {
+    float cx = platform::kDemoButtonRect[0] + platform::kDemoButtonRect[2] / 2;
+    float cy = platform::kDemoButtonRect[1] + platform::kDemoButtonRect[3] / 2;
+    std::ostringstream text;
+    text << "0.3 press " << cx << " " << cy << "\n"
+         << "0.4 release " << cx << " " << cy << "\n"
+         << "0.6 press " << cx << " " << cy << "\n"
+         << "0.7 move " << cx << " 600\n"
+         << "0.8 release " << cx << " 600\n"
+         << "1.0 quit\n";
+    fs::path s = script(text.str());
+    RunResult r = run("--fixed-step 30 --unpaced --script " + quoted(s.string()));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::size_t first = r.err.find("Demo: button clicked");
+    ASSERT_NE(first, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("Demo: button clicked", first + 1), std::string::npos) << r.err;
+}
+
+TEST_F(WindowedRun, AResizedWindowIsLetterboxed) {
+    fs::path png = dir_ / "wide.png";
+    RunResult r = run("--window 800x900 --fixed-step 30 --unpaced --screenshot " +
+                      quoted(png.string()) + " --at 0.2");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    Picture pic = Picture::load(png);
+    // The picture is the 9:16 game view inside the window: 506 x 900.
+    EXPECT_EQ(pic.height, 900);
+    EXPECT_EQ(pic.width, 506);
+}
+
+TEST_F(WindowedRun, FramesReportPrintsPercentiles) {
+    RunResult r = run("--quit-after 1 --frames-report");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("frame work (step + draw + swap): frames "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" median "), std::string::npos);
+    EXPECT_NE(r.out.find(" p95 "), std::string::npos);
+    EXPECT_NE(r.out.find(" p99 "), std::string::npos);
+}
+
+TEST_F(WindowedRun, WithoutADisplayItSaysSoInOneLineAndSuggestsHeadless) {
+    // Asking for X with no X server, and asking for nothing in particular (where
+    // SDL would fall back to a driver that shows nothing) both end the same way.
+    for (const char* environment :
+         {"-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy",
+          "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy"}) {
+        RunResult r = run("--quit-after 1", environment);
+        EXPECT_EQ(r.exitCode, 3) << environment;
+        std::size_t at = r.err.find("lumenhall: no display");
+        ASSERT_NE(at, std::string::npos) << r.err;
+        std::string line = r.err.substr(at, r.err.find('\n', at) - at);
+        EXPECT_NE(line.find("run with --headless"), std::string::npos) << line;
+        EXPECT_EQ(r.err.find("Window:"), std::string::npos) << "no window may open";
+    }
+}
+
+TEST_F(WindowedRun, ABadScriptIsRefusedWithItsLine) {
+    fs::path s = script("0.5 press 10 10\n0.2 release 10 10\n");
+    RunResult r = run("--script " + quoted(s.string()));
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("line 2: events must be in time order"), std::string::npos) << r.err;
+}
+
+}  // namespace

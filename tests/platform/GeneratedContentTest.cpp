@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/ui/SpriteRegistry.h"
+#include "platform/content/GeneratedIcons.h"
+#include "platform/content/GeneratedSounds.h"
+
+namespace platform {
+namespace {
+
+struct Coverage {
+    int opaque = 0;              // alpha > 0.9
+    int transparent = 0;         // alpha < 0.1
+    double r = 0, g = 0, b = 0;  // mean colour of the opaque pixels
+};
+
+Coverage measure(const engine::Texture& t) {
+    Coverage c;
+    for (int y = 0; y < t.height(); ++y) {
+        for (int x = 0; x < t.width(); ++x) {
+            engine::Color p = t.pixel(x, y);
+            if (p.a < 0.1f) ++c.transparent;
+            if (p.a > 0.9f) {
+                ++c.opaque;
+                c.r += p.r;
+                c.g += p.g;
+                c.b += p.b;
+            }
+        }
+    }
+    if (c.opaque) {
+        c.r /= c.opaque;
+        c.g /= c.opaque;
+        c.b /= c.opaque;
+    }
+    return c;
+}
+
+TEST(GeneratedIcons, EveryIconIsAShapeOnATransparentGround) {
+    for (const auto& icon : makeAllIcons(64)) {
+        Coverage c = measure(*icon);
+        int all = icon->width() * icon->height();
+        EXPECT_GT(c.opaque, all / 20) << icon->name();
+        EXPECT_GT(c.transparent, all / 10) << icon->name();
+        // The corners are ground, not shape.
+        EXPECT_LT(icon->pixel(0, 0).a, 0.1f) << icon->name();
+        EXPECT_LT(icon->pixel(63, 63).a, 0.1f) << icon->name();
+    }
+}
+
+TEST(GeneratedIcons, CurrencyAndHeartIconsHaveTheirColours) {
+    Coverage money = measure(*makeIcon(Icon::Money, 64));
+    EXPECT_GT(money.r, money.b + 0.4);  // gold
+    EXPECT_GT(money.g, money.b + 0.2);
+    Coverage shard = measure(*makeIcon(Icon::Shard, 64));
+    EXPECT_GT(shard.b, shard.r + 0.3);  // blue crystal
+    Coverage heart = measure(*makeIcon(Icon::Heart, 64));
+    EXPECT_GT(heart.r, heart.g + 0.4);  // red
+}
+
+TEST(GeneratedIcons, RegistryGetsTheGameSpriteIdsWithoutOverwriting) {
+    engine::SpriteRegistry registry;
+    auto own = std::make_shared<engine::Sprite>();
+    own->name = "game_heart";
+    registry.set(8, own);
+    registerIcons(registry, 16);
+    EXPECT_EQ(registry.get(0)->name, "icon_money");
+    EXPECT_EQ(registry.get(1)->name, "icon_shard");
+    EXPECT_EQ(registry.get(8)->name, "game_heart");  // the game's own stays
+    EXPECT_EQ(registry.indexOf("icon_meteor"), static_cast<int>(Icon::Meteor));
+    EXPECT_EQ(registry.size(), static_cast<int>(Icon::Count));
+}
+
+double rms(const std::vector<float>& s, std::size_t from, std::size_t to) {
+    double sum = 0;
+    for (std::size_t i = from; i < to; ++i) sum += double(s[i]) * s[i];
+    return std::sqrt(sum / double(std::max<std::size_t>(1, to - from)));
+}
+
+TEST(GeneratedSounds, ClipsAreAudibleWithinRangeAndEndQuiet) {
+    for (int i = 0; i < static_cast<int>(Sound::Count); ++i) {
+        SoundSamples s = makeSound(static_cast<Sound>(i));
+        std::string name(soundName(static_cast<Sound>(i)));
+        ASSERT_GT(s.samples.size(), 1000u) << name;
+        float peak = 0;
+        for (float v : s.samples) peak = std::max(peak, std::abs(v));
+        EXPECT_GT(peak, 0.2f) << name;
+        EXPECT_LE(peak, 0.8f) << name;  // headroom for mixing
+        if (!s.loops) {
+            // One-offs die away instead of stopping with a click.
+            std::size_t n = s.samples.size();
+            EXPECT_LT(rms(s.samples, n - n / 20, n), 0.02) << name;
+        }
+    }
+}
+
+TEST(GeneratedSounds, TheBackgroundLoopHasNoSeam) {
+    SoundSamples s = makeSound(Sound::AmbientLoop);
+    ASSERT_TRUE(s.loops);
+    const auto& v = s.samples;
+    std::size_t n = v.size();
+    // Continuing past the end lands on the start: the jump across the seam is no
+    // bigger than an ordinary step between neighbouring samples.
+    float seamJump = std::abs(v[0] - v[n - 1]);
+    float largestStep = 0;
+    for (std::size_t i = 1; i < n; ++i)
+        largestStep = std::max(largestStep, std::abs(v[i] - v[i - 1]));
+    EXPECT_LE(seamJump, largestStep * 1.05f);
+}
+
+TEST(GeneratedSounds, SameClipEveryRun) {
+    EXPECT_EQ(makeSound(Sound::Click).samples, makeSound(Sound::Click).samples);
+}
+
+}  // namespace
+}  // namespace platform
