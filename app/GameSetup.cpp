@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 
 #include "engine/util/NumberCulture.h"
+#include "game/economy/NumberCultureSetting.h"
 #include "game/scenes/GameScenes.h"
 
 namespace lumenhall::app {
@@ -58,17 +59,20 @@ std::unique_ptr<GameSetup> GameSetup::open(const Options& options, std::string& 
     setup->prefs_ = engine::Preferences::open(options.dataDir, error);
     if (!setup->prefs_) return nullptr;
     reportSaveData(options.dataDir);
+    // Broken master data stops the start here, with the file and the place in the error.
+    setup->master_ = MasterData::load(MasterData::assetDirectory() / "master", error);
+    if (!setup->master_) return nullptr;
 
     setup->runtime_ = std::make_unique<engine::Runtime>(options.seed);
     engine::Runtime& runtime = *setup->runtime_;
     runtime.app().systemLanguage = systemLanguageFromEnvironment();
-    engine::NumberCulture::setCurrent(engine::NumberCulture::fromEnvironment());
+    engine::NumberCulture::setCurrent(NumberCultureSetting::resolve(setup->prefs_.get()));
 
     GameEnvironment env;
     env.store = setup->store_.get();
     env.prefs = setup->prefs_.get();
-    const char* assets = std::getenv("LUMENHALL_ASSETS");
-    env.assetDir = assets && *assets ? assets : LUMENHALL_ASSET_DIR;
+    env.assetDir = MasterData::assetDirectory();
+    env.master = setup->master_.get();
     registerGameScenes(runtime.scenes(), env);
     return setup;
 }

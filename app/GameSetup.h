@@ -11,6 +11,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/save/Preferences.h"
 #include "engine/save/SaveStore.h"
+#include "game/master/MasterData.h"
 
 namespace lumenhall::app {
 
@@ -31,6 +32,7 @@ private:
 
     std::unique_ptr<engine::SaveStore> store_;
     std::unique_ptr<engine::Preferences> prefs_;
+    std::unique_ptr<MasterData> master_;       // read-only tables the scenes point into
     std::unique_ptr<engine::Runtime> runtime_;  // last: goes first, while the files still exist
     bool closed_ = false;
 };

@@ -30,7 +30,7 @@ struct BadValue : std::runtime_error {
     throw BadValue(pointer.empty() ? "/" : std::move(pointer), what);
 }
 
-std::string quoted(std::string_view text) {
+std::string jsonQuoted(std::string_view text) {
     return json(std::string(text)).dump();
 }
 
@@ -68,7 +68,7 @@ public:
         for (const auto& [key, member] : value.items()) {
             const bool known = std::any_of(fields.begin(), fields.end(),
                                            [&](const char* field) { return key == field; });
-            if (!known) fail(pointerTo(key), "unknown field " + quoted(key));
+            if (!known) fail(pointerTo(key), "unknown field " + jsonQuoted(key));
         }
     }
 
@@ -196,6 +196,7 @@ PlntMst readPlnt(const json& value, const std::string& at) {
     p.effectRatePlus = r.int32("effectRatePlus");
     p.spEachLv = r.int32("spEachLv");
     p.spRatePlus = r.int32("spRatePlus");
+    if (!(p.costRateUp > 0)) fail(r.pointerTo("costRateUp"), "expected a growth factor above 0");
     if (p.spEachLv < 0)
         fail(r.pointerTo("spEachLv"), "expected 0 (no special bonus) or a positive step");
     return p;
@@ -304,7 +305,7 @@ void readZodiacTable(const TableFile& file, ZodiacMstAsset& table) {
     for (std::size_t i = 0; i < table.items.size(); ++i) {
         if (!seen.insert(table.items[i].id).second) {
             fail(ObjectReader::itemPointer(i) + "/id",
-                 "duplicate constellation id " + quoted(table.items[i].id));
+                 "duplicate constellation id " + jsonQuoted(table.items[i].id));
         }
     }
     for (std::size_t i = 0; i < kFirstConstellations.size(); ++i) {
@@ -315,7 +316,7 @@ void readZodiacTable(const TableFile& file, ZodiacMstAsset& table) {
         if (table.items[i].id != kFirstConstellations[i]) {
             fail(ObjectReader::itemPointer(i) + "/id",
                  std::string("the sky expects \"") + kFirstConstellations[i] +
-                     "\" at this index, found " + quoted(table.items[i].id));
+                     "\" at this index, found " + jsonQuoted(table.items[i].id));
         }
     }
 }
@@ -327,7 +328,7 @@ void readPlntTable(const TableFile& file, PlntMstAsset& table) {
     for (std::size_t i = 0; i < table.items.size(); ++i) {
         if (!seen.insert(table.items[i].id).second) {
             fail(ObjectReader::itemPointer(i) + "/id",
-                 "duplicate planet id " + quoted(table.items[i].id));
+                 "duplicate planet id " + jsonQuoted(table.items[i].id));
         }
     }
     if (!seen.contains(kGamePlanet))
@@ -339,8 +340,8 @@ void readPlntSpLvTable(const TableFile& file, const std::string& planetFromName,
     ObjectReader r(file.document, "", {"id", "items"});
     table.id = r.id("id");
     if (table.id != planetFromName) {
-        fail("/id", "the file names the planet " + quoted(planetFromName) + " but the table says " +
-                        quoted(table.id));
+        fail("/id", "the file names the planet " + jsonQuoted(planetFromName) +
+                        " but the table says " + jsonQuoted(table.id));
     }
     table.items = r.items<PlntSpLvMst>(readPlntSpLv);
     // The previous/next special-level queries walk the list in order.
@@ -433,7 +434,7 @@ std::unique_ptr<MasterData> MasterData::load(const std::filesystem::path& master
                         [&](const PlntSpLvMstAsset& t) { return t.id == planet.id; });
         if (!found) {
             error = (masterDir / (std::string(kSpLvPrefix) + planet.id + ".json")).string() +
-                    ": missing file (the special levels of planet " + quoted(planet.id) + ")";
+                    ": missing file (the special levels of planet " + jsonQuoted(planet.id) + ")";
             return nullptr;
         }
     }

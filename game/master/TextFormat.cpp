@@ -27,15 +27,21 @@ std::string formatText(std::string_view pattern, const std::vector<std::string>&
         }
         std::size_t end = i + 1;
         std::size_t index = 0;
-        while (end < pattern.size() && std::isdigit(static_cast<unsigned char>(pattern[end])) && end - i <= 9) {
+        while (end < pattern.size() && std::isdigit(static_cast<unsigned char>(pattern[end])) &&
+               end - i <= 9) {
             index = index * 10 + static_cast<std::size_t>(pattern[end] - '0');
             ++end;
         }
         const bool wellFormed = end > i + 1 && end < pattern.size() && pattern[end] == '}';
         if (!wellFormed || index >= args.size()) {
-            engine::Log::error(std::string(wellFormed ? "no argument for a placeholder" : "bad placeholder") +
-                               " in text: " + std::string(pattern));
-            out += c;
+            engine::Log::error(
+                std::string(wellFormed ? "no argument for a placeholder" : "bad placeholder") +
+                " in text: " + std::string(pattern));
+            // Keep the whole placeholder as written, up to its closing brace.
+            const std::size_t close = pattern.find('}', i);
+            const std::size_t last = close == std::string_view::npos ? pattern.size() - 1 : close;
+            out.append(pattern.substr(i, last - i + 1));
+            i = last;
             continue;
         }
         out += args[index];

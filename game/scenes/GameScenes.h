@@ -13,11 +13,14 @@ class Scene;
 
 namespace lumenhall {
 
+class MasterData;
+
 // What the scenes take from the process that runs them.
 struct GameEnvironment {
     engine::SaveStore* store = nullptr;    // the save files
     engine::Preferences* prefs = nullptr;  // the preference store
     std::filesystem::path assetDir;        // master data (assets/)
+    const MasterData* master = nullptr;    // the loaded master tables, MstMgr's settings
 };
 
 void registerGameScenes(engine::SceneManager& scenes, const GameEnvironment& env);

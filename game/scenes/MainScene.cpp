@@ -29,7 +29,8 @@ void buildMainScene(engine::Scene& scene, const GameEnvironment& env) {
 
     GameMgr& game = manager("GameMgr").addComponent<GameMgr>();
     manager("SaveMgr").addComponent<SaveMgr>().store = env.store;
-    manager("MstMgr").addComponent<MstMgr>();
+    MstMgr& mst = manager("MstMgr").addComponent<MstMgr>();
+    if (env.master) mst.setMasterData(*env.master);
     manager("SprMgr").addComponent<SprMgr>();
     manager("UtilityMgr").addComponent<UtilityMgr>();
     manager("DataMgr").addComponent<DataMgr>();

@@ -20,6 +20,25 @@ public:
                                 std::function<void()> onOk = nullptr);
 
     std::vector<std::string> shownDialogs;  // final texts, oldest first
+
+    // ---- the wallet's labels and messages (recorded until the currency bar exists) ----
+    // Money label <- the real amount, money gain label <- the per-second gain.
+    void updateMoneyText();
+    // Money label <- the counting display amount; the gain label is not touched.
+    void updateMoneyTextForDisp();
+    void updateShardText();
+    void updateShardTextForDisp();
+    // A passing message.
+    void showMsg(const std::string& text);
+    // The dialog of a text id; `callback` runs when it is closed.
+    void showDialogFromId(const std::string& textId, std::function<void()> callback);
+
+    // Every text each label was given, oldest first; the last one is what it shows.
+    std::vector<std::string> moneyTexts;
+    std::vector<std::string> moneyGainTexts;
+    std::vector<std::string> shardTexts;
+    std::vector<std::string> shardGainTexts;
+    std::vector<std::string> shownMsgs;
 };
 
 }  // namespace lumenhall

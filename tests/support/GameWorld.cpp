@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "game/core/GameMgr.h"
+#include "game/master/MasterData.h"
 #include "game/scenes/GameScenes.h"
 
 namespace lumenhall::testing {
@@ -19,6 +20,17 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
+}
+
+// Loaded once: the tables are read-only and live as long as the process, as in the game.
+const MasterData& gameMaster() {
+    static const std::unique_ptr<MasterData> master = [] {
+        std::string error;
+        auto loaded = MasterData::load(std::filesystem::path(LUMENHALL_ASSET_DIR) / "master", error);
+        if (!loaded) throw std::runtime_error("master data: " + error);
+        return loaded;
+    }();
+    return *master;
 }
 
 GameWorld::GameWorld() = default;
@@ -37,7 +49,7 @@ void GameWorld::boot() {
     clock_ = clock.get();
     runtime_->setClock(std::move(clock));
     runtime_->app().systemLanguage = "ja";
-    GameEnvironment env{store_.get(), prefs_.get(), LUMENHALL_ASSET_DIR};
+    GameEnvironment env{store_.get(), prefs_.get(), LUMENHALL_ASSET_DIR, &gameMaster()};
     registerGameScenes(runtime_->scenes(), env);
 }
 

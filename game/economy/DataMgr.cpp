@@ -1,0 +1,312 @@
+#include "game/economy/DataMgr.h"
+
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/reactive/TimeStreams.h"
+#include "game/economy/PlntFormula.h"
+#include "game/economy/UtilityMgr.h"
+#include "game/master/MstMgr.h"
+#include "game/master/TextFormat.h"
+#include "game/save/SaveMgr.h"
+#include "game/ui/ViewMgr.h"
+
+namespace lumenhall {
+namespace {
+
+constexpr double kCountSeconds = 0.8;  // a counting animation, start to snap
+constexpr int kCountSteps = 10;
+
+template <class F>
+void withView(F&& action) {
+    if (ViewMgr* view = ViewMgr::Instance()) action(*view);
+}
+
+}  // namespace
+
+// ---- load ----------------------------------------------------------------------------------
+
+void DataMgr::OnLoad() {
+    SaveMgr* save = SaveMgr::Instance();
+    if (!save) throw std::logic_error("DataMgr::OnLoad needs the SaveMgr of the scene");
+
+    if (!save->load(ITEM_SAVE_STR, myItemMap)) myItemMap.clear();
+    // A wallet stored without one of its records (a damaged or hand-edited file) gets that
+    // record back with nothing in it, so every wallet operation finds both.
+    for (ItemType type : {ItemType::Money, ItemType::Shard}) {
+        if (!myItemMap.contains(type)) {
+            myItemMap.emplace(type, createInitMyItem(type));
+        } else {
+            myItemMap[type].type = type;
+        }
+    }
+
+    if (!save->load(ZODIAC_SAVE_STR, myZodiacMap)) myZodiacMap.clear();
+
+    if (!save->load(PLNT_SAVE_STR, myPlntMap)) myPlntMap.clear();
+    if (!myPlntMap.contains(kPlanetId)) myPlntMap.emplace(kPlanetId, createInitMyPlnt(kPlanetId));
+
+    engine::interval(1.0)
+        .subscribe([this](const int64_t&) { updateItemAllImmediate(); })
+        .addTo(*this);
+    // The one-second save alone would lose the last second's earnings of a game killed in
+    // the background; the wallet is written on the way out too.
+    engine::Application& app = runtime().app();
+    app.paused
+        .connect([this](bool paused) {
+            if (paused) updateItemAllImmediate();
+        })
+        .addTo(*this);
+    app.quitting.connect([this] { updateItemAllImmediate(); }).addTo(*this);
+}
+
+// ---- wallet --------------------------------------------------------------------------------
+
+MyItem& DataMgr::item(ItemType type) {
+    auto it = myItemMap.find(type);
+    if (it == myItemMap.end()) throw std::logic_error("the wallet is used before DataMgr::OnLoad");
+    return it->second;
+}
+
+const MyItem& DataMgr::item(ItemType type) const {
+    return const_cast<DataMgr*>(this)->item(type);
+}
+
+int DataMgr::GetItemSpriteId(ItemType itemType) const {
+    switch (itemType) {
+        case ItemType::Money:
+            return 0;
+        case ItemType::Shard:
+            return 1;
+    }
+    const std::string message = formatText("Unknown ItemType. [ItemType={0}]",
+                                           {std::to_string(static_cast<int>(itemType))});
+    engine::Log::error(message);
+    throw std::invalid_argument(message);
+}
+
+void DataMgr::addMoney(const engine::BigInt& num) {
+    MyItem& money = item(ItemType::Money);
+    money.num += num;
+    if (dispMoneyNum != money.num) {
+        cDispMoney.stop();
+        cDispMoney = startTask(gradualIncMoney());
+    }
+    onMoneyChangedSbj.push(money.num);
+}
+
+bool DataMgr::cnfmMoney(const engine::BigInt& num, bool withAlart) {
+    const bool ok = !(item(ItemType::Money).num < num);
+    if (withAlart && !ok) {
+        MstMgr* mst = MstMgr::Instance();
+        const std::string text = mst ? mst->GetText("money_not_enough") : MstMgr::NO_KEY_TEXT;
+        withView([&](ViewMgr& view) { view.showMsg(text); });
+        return false;
+    }
+    return ok;
+}
+
+bool DataMgr::cnsmMoney(const engine::BigInt& num) {
+    if (!cnfmMoney(num, false)) return false;
+    item(ItemType::Money).num -= num;
+    withView([](ViewMgr& view) { view.updateMoneyText(); });
+    return true;
+}
+
+bool DataMgr::checkMoney(const engine::BigInt& num) const {
+    return item(ItemType::Money).num >= num;
+}
+
+std::string DataMgr::getMoneyString(bool GetDispNum) const {
+    return UtilityMgr::ToReadableString(GetDispNum ? dispMoneyNum : item(ItemType::Money).num);
+}
+
+std::string DataMgr::getMoneyGainString() const {
+    return UtilityMgr::ToReadableString(moneyGainNum);
+}
+
+void DataMgr::addShard(const engine::BigInt& num) {
+    MyItem& shard = item(ItemType::Shard);
+    shard.num += num;
+    if (dispShardNum != shard.num) {
+        cDispShard.stop();
+        cDispShard = startTask(gradualIncShard());
+    }
+    onShardChangedSbj.push(shard.num);
+}
+
+bool DataMgr::cnfmShard(const engine::BigInt& num, bool withAlart) {
+    const bool ok = !(item(ItemType::Shard).num < num);
+    if (withAlart && !ok) {
+        withView([](ViewMgr& view) { view.showDialogFromId("shard_not_enough", nullptr); });
+        return false;
+    }
+    return ok;
+}
+
+bool DataMgr::cnsmShard(const engine::BigInt& num) {
+    if (!cnfmShard(num, false)) return false;
+    item(ItemType::Shard).num -= num;
+    return true;
+}
+
+std::string DataMgr::getShardString(bool GetDispNum) const {
+    return UtilityMgr::ToReadableString(GetDispNum ? dispShardNum : item(ItemType::Shard).num);
+}
+
+std::string DataMgr::getShardGainString() const {
+    return UtilityMgr::ToReadableString(shardGainNum);
+}
+
+void DataMgr::updateItemAllImmediate() {
+    if (SaveMgr* save = SaveMgr::Instance()) save->save(ITEM_SAVE_STR, myItemMap);
+}
+
+// Ten equal steps from the displayed amount towards the real one, then a snap to the real
+// amount as it is by then (including anything added meanwhile).
+engine::Task DataMgr::gradualIncMoney() {
+    const MyItem& money = item(ItemType::Money);
+    const engine::BigInt delta = (money.num - dispMoneyNum) / kCountSteps;
+    for (int i = 0; i < kCountSteps; ++i) {
+        co_await engine::seconds(kCountSeconds / kCountSteps);
+        dispMoneyNum += delta;
+        withView([](ViewMgr& view) { view.updateMoneyTextForDisp(); });
+    }
+    dispMoneyNum = money.num;
+    withView([](ViewMgr& view) { view.updateMoneyTextForDisp(); });
+}
+
+engine::Task DataMgr::gradualIncShard() {
+    const MyItem& shard = item(ItemType::Shard);
+    const engine::BigInt delta = (shard.num - dispShardNum) / kCountSteps;
+    for (int i = 0; i < kCountSteps; ++i) {
+        co_await engine::seconds(kCountSeconds / kCountSteps);
+        dispShardNum += delta;
+        withView([](ViewMgr& view) { view.updateShardTextForDisp(); });
+        onDispShardChangedSbj.push(dispShardNum);
+    }
+    dispShardNum = shard.num;
+    withView([](ViewMgr& view) { view.updateShardTextForDisp(); });
+}
+
+// ---- planet --------------------------------------------------------------------------------
+
+MyPlnt* DataMgr::GetMyPlnt(std::string_view id) {
+    auto it = myPlntMap.find(std::string(id));
+    return it != myPlntMap.end() ? &it->second : nullptr;
+}
+
+bool DataMgr::updatePlntLvup(const std::string& id) {
+    MyPlnt* plnt = GetMyPlnt(id);
+    if (!plnt) return false;
+    plnt->lv += 1;
+    savePlnt();
+    onPlntLvChangedSbj.push(plnt->lv);
+    return true;
+}
+
+int DataMgr::planetLevel(int lvOffset) const {
+    auto it = myPlntMap.find(kPlanetId);
+    if (it == myPlntMap.end()) throw std::logic_error("the planet is read before DataMgr::OnLoad");
+    return it->second.lv + lvOffset;
+}
+
+int DataMgr::getPlntEffectMoney(int lvOffset) const {
+    return PlntFormula::effectMoney(visitorPayConficient, visitorPayBase, planetLevel(lvOffset));
+}
+
+int DataMgr::getPlntEffectShard(int lvOffset) const {
+    return PlntFormula::effectShard(MstMgr::Instance()->GetPlntData(kPlanetId),
+                                    planetLevel(lvOffset));
+}
+
+engine::BigInt DataMgr::getPlntUpgradeCost(int lvOffset) const {
+    const PlntMst& plnt = MstMgr::Instance()->GetPlntData(kPlanetId);
+    return PlntFormula::upgradeCost(plnt.costFirst, plnt.costRateUp, planetLevel(lvOffset));
+}
+
+std::string DataMgr::getPlntUpgradeCostString() const {
+    return UtilityMgr::ToReadableString(getPlntUpgradeCost(0));
+}
+
+void DataMgr::savePlnt() {
+    if (SaveMgr* save = SaveMgr::Instance()) save->save(PLNT_SAVE_STR, myPlntMap);
+}
+
+// ---- constellations ------------------------------------------------------------------------
+
+MyZodiac* DataMgr::GetMyZodiac(std::string_view id) {
+    return myZodiacMap.find(id);
+}
+
+void DataMgr::ForEachZodiac(const std::function<void(MyZodiac&)>& action) {
+    for (auto& [id, zodiac] : myZodiacMap) action(zodiac);
+}
+
+void DataMgr::insertZodiac(const std::vector<MyZodiac>& zodiacList) {
+    for (const MyZodiac& zodiac : zodiacList) {
+        if (!myZodiacMap.insert(zodiac.id, zodiac)) {
+            throw std::invalid_argument("the constellation \"" + zodiac.id +
+                                        "\" is unlocked already");
+        }
+    }
+    saveZodiac();
+}
+
+void DataMgr::updateZodiac(const std::string& id, bool isProjected) {
+    MyZodiac* zodiac = myZodiacMap.find(id);
+    if (!zodiac) throw std::out_of_range("the constellation \"" + id + "\" is not unlocked");
+    zodiac->isProjected = isProjected;
+    saveZodiac();
+}
+
+engine::BigInt DataMgr::getZodiacCreateCost() const {
+    int projected = 0;
+    for (const auto& [id, zodiac] : myZodiacMap) {
+        if (zodiac.isProjected) ++projected;
+    }
+    switch (projected) {
+        case 0:
+            return engine::BigInt(50);
+        case 1:
+            return engine::BigInt(5000);
+        case 2:
+            return engine::BigInt(20000);
+        default:
+            return engine::BigInt(100000);
+    }
+}
+
+engine::BigInt DataMgr::getZodiacUpgradeCost(int /*id*/) const {
+    return engine::BigInt(1000);
+}
+
+std::string DataMgr::getZodiacUpgradeCostString(int id) const {
+    return UtilityMgr::ToReadableString(getZodiacUpgradeCost(id));
+}
+
+void DataMgr::saveZodiac() {
+    if (SaveMgr* save = SaveMgr::Instance()) save->save(ZODIAC_SAVE_STR, myZodiacMap);
+}
+
+// ---- museum and exhibits -------------------------------------------------------------------
+
+std::string DataMgr::getMuseumUpgradeCostString() const {
+    return UtilityMgr::ToReadableString(getMuseumUpgradeCost());
+}
+
+engine::BigInt DataMgr::getExhibitUpgradeCost(int id) const {
+    return engine::BigInt(static_cast<long long>(id) * 1000);
+}
+
+std::string DataMgr::getExhibitUpgradeCostString(int id) const {
+    return UtilityMgr::ToReadableString(getExhibitUpgradeCost(id));
+}
+
+void DataMgr::calcTest() const {
+    const auto amount = engine::BigInt::parse("12343000040005000000000000000000000000000000000000");
+    engine::Log::info(UtilityMgr::ToReadableString(*amount));
+}
+
+}  // namespace lumenhall

@@ -1,0 +1,55 @@
+#include "tests/game/EconomyScene.h"
+
+#include <stdexcept>
+
+#include "engine/core/Scene.h"
+#include "game/economy/UtilityMgr.h"
+
+namespace lumenhall::testing {
+
+const MasterData& EconomyScene::gameMaster() {
+    static const std::unique_ptr<MasterData> master = [] {
+        std::string error;
+        auto loaded =
+            MasterData::load(std::filesystem::path(LUMENHALL_ASSET_DIR) / "master", error);
+        if (!loaded) throw std::runtime_error("the game's master data does not load: " + error);
+        return loaded;
+    }();
+    return *master;
+}
+
+EconomyScene::EconomyScene(const std::filesystem::path& dataDir, const MasterData* master,
+                           const std::string& systemLanguage) {
+    std::string error;
+    store_ = engine::SaveStore::open(dataDir, error);
+    if (!store_) throw std::runtime_error("test data directory: " + error);
+    runtime_ = std::make_unique<engine::Runtime>(1);
+    runtime_->app().systemLanguage = systemLanguage;
+    runtime_->scenes().registerScene("Economy", [this, master](engine::Scene& scene) {
+        engine::Object& managers = scene.createObject("Managers");
+        save_ = &scene.createObject("SaveMgr", &managers).addComponent<SaveMgr>();
+        save_->store = store_.get();
+        mst_ = &scene.createObject("MstMgr", &managers).addComponent<MstMgr>();
+        if (master) mst_->setMasterData(*master);
+        scene.createObject("UtilityMgr", &managers).addComponent<UtilityMgr>();
+        data_ = &scene.createObject("DataMgr", &managers).addComponent<DataMgr>();
+        view_ = &scene.createObject("ViewMgr", &managers).addComponent<ViewMgr>();
+    });
+    runtime_->scenes().loadScene("Economy");
+    runtime_->step(kFrame);
+}
+
+EconomyScene::~EconomyScene() {
+    runtime_.reset();
+}
+
+void EconomyScene::load() {
+    mst_->OnLoad();
+    data_->OnLoad();
+}
+
+void EconomyScene::frames(int count) {
+    for (int i = 0; i < count; ++i) runtime_->step(kFrame);
+}
+
+}  // namespace lumenhall::testing
