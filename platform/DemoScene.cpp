@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "platform/content/GeneratedSounds.h"
 
 namespace platform {
 namespace {
@@ -130,6 +132,47 @@ void build(engine::Scene& scene) {
     engine::Object& floor = scene.createObject("Floor");
     floor.addComponent<engine::MeshRenderer>(engine::Mesh::plane(40, 40, 8), floorMaterial);
 
+    // A constellation (lines) and sparkles (soft points) in front of the sky.
+    auto lineMaterial = std::make_shared<engine::Material>("Unlit", Color{0.55f, 0.7f, 1.0f, 0.7f});
+    lineMaterial->blend = engine::BlendMode::Additive;
+    // Right of the planet, clear of the labels and of the open sky on the left.
+    const Vec3 stars[] = {{1.2f, 1.5f, -2},
+                          {1.45f, 1.9f, -2},
+                          {1.25f, 2.2f, -2},
+                          {1.5f, 2.5f, -2},
+                          {1.35f, 2.85f, -2}};
+    std::vector<Vec3> segments;
+    for (int i = 0; i + 1 < 5; ++i) segments.insert(segments.end(), {stars[i], stars[i + 1]});
+    scene.createObject("Constellation")
+        .addComponent<engine::MeshRenderer>(engine::Mesh::lines(segments), lineMaterial);
+    auto sparkleMaterial = std::make_shared<engine::Material>("Stars", Color{1, 0.95f, 0.8f});
+    sparkleMaterial->blend = engine::BlendMode::Additive;
+    scene.createObject("Sparkles")
+        .addComponent<engine::MeshRenderer>(
+            engine::Mesh::points(std::vector<Vec3>(std::begin(stars), std::end(stars)), {}, 9),
+            sparkleMaterial);
+
+    // A label in the world, over the planet, turned towards the camera.
+    engine::Object& worldCanvas = scene.createObject("PlanetTag");
+    auto& tagCanvas = worldCanvas.addComponent<engine::Canvas>(engine::CanvasMode::WorldSpace);
+    tagCanvas.faceCamera = true;
+    worldCanvas.transform().setPosition({0, 0.9f, -3.5f});  // over the floor, before the planet
+    worldCanvas.transform().setLocalScale({0.005f, 0.005f, 0.005f});  // 200 canvas units a metre
+    tagCanvas.rectTransform().setSizeDelta({300, 70});
+    engine::Object& tag = scene.createObject("PlanetTagText", &worldCanvas);
+    tag.addComponent<engine::RectTransform>().stretch();
+    auto& tagLabel = tag.addComponent<engine::Label>("<sprite=2> Lv 12", 48.0f);
+    tagLabel.alignH = engine::TextAlignH::Center;
+    tagLabel.alignV = engine::TextAlignV::Middle;
+    tagLabel.color = Color{0.85f, 0.95f, 1.0f};
+
+    engine::Object& music = scene.createObject("Music");
+    auto& musicSource = music.addComponent<engine::AudioSource>(makeClip(Sound::AmbientLoop));
+    musicSource.music = true;
+    musicSource.setLoop(true);
+    musicSource.setVolume(0.6f);
+    musicSource.playOnAwake = true;
+
     engine::Object& canvasObject = scene.createObject("DemoUI");
     canvasObject.addComponent<engine::Canvas>(engine::CanvasMode::ScreenSpace);
 
@@ -148,6 +191,8 @@ void build(engine::Scene& scene) {
                  kDemoButtonRect[3]);
     button.addComponent<engine::Image>(nullptr, Color{0.22f, 0.30f, 0.55f, 0.92f});
     auto& click = button.addComponent<engine::Button>();
+    auto& clickSound = button.addComponent<engine::AudioSource>(makeClip(Sound::Click));
+    click.onDown.subscribe([&clickSound](const engine::Unit&) { clickSound.play(); }).addTo(button);
     click.onClick.subscribe([](const engine::Unit&) { engine::Log::info("Demo: button clicked"); })
         .addTo(button);
     engine::Object& caption = scene.createObject("Caption", &button);

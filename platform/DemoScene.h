@@ -5,7 +5,9 @@
 // tests can build it headless too.
 //
 // Keys 1, 2 and 3 switch star layers 1..3 off and on ("Demo: star layer N off").
-// The button logs "Demo: button clicked".
+// The button clicks (a sound) and logs "Demo: button clicked". A soft loop plays
+// as music; a world-space label floats over the planet; a constellation of lines
+// and a few sparkling points hang in the sky.
 
 #include <string_view>
 

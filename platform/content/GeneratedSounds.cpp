@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
+
+#include "engine/audio/AudioClip.h"
 
 namespace platform {
 namespace {
@@ -121,6 +124,12 @@ std::string_view soundName(Sound sound) {
 
 SoundSamples makeSound(Sound sound) {
     return kSounds[static_cast<int>(sound)].make();
+}
+
+std::shared_ptr<engine::AudioClip> makeClip(Sound sound) {
+    SoundSamples s = makeSound(sound);
+    return std::make_shared<engine::AudioClip>(std::string(soundName(sound)), s.rate, 1,
+                                               std::move(s.samples));
 }
 
 }  // namespace platform

@@ -2,8 +2,13 @@
 // The game's sound clips, synthesised by code at start-up (no audio files):
 // mono float samples in -1..1 at kSoundRate.
 
+#include <memory>
 #include <string_view>
 #include <vector>
+
+namespace engine {
+class AudioClip;
+}
 
 namespace platform {
 
@@ -28,5 +33,8 @@ struct SoundSamples {
 };
 
 SoundSamples makeSound(Sound sound);
+
+// The same, as an engine clip named soundName(sound), ready for an AudioSource.
+std::shared_ptr<engine::AudioClip> makeClip(Sound sound);
 
 }  // namespace platform
