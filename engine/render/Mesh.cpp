@@ -47,11 +47,13 @@ std::shared_ptr<Mesh> Mesh::sphere(float radius, int segments, int rings, bool i
     for (int r = 0; r <= rings; ++r) {
         float v = static_cast<float>(r) / rings;
         float theta = v * kPi;  // from the south pole (v = 0) to the north pole
+        // Exact poles: float sin(pi) is not 0, which would leave slivers there.
+        float ringRadius = (r == 0 || r == rings) ? 0.0f : std::sin(theta);
+        float height = r == 0 ? -1.0f : (r == rings ? 1.0f : -std::cos(theta));
         for (int s = 0; s <= segments; ++s) {
             float u = static_cast<float>(s) / segments;
             float phi = u * 2 * kPi;
-            Vec3 n{-std::sin(theta) * std::sin(phi), -std::cos(theta),
-                   -std::sin(theta) * std::cos(phi)};
+            Vec3 n{-ringRadius * std::sin(phi), height, -ringRadius * std::cos(phi)};
             m->positions.push_back(n * radius);
             m->normals.push_back(insideOut ? -n : n);
             m->uvs.push_back({u, v});
