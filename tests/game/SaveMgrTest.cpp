@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "game/audio/AudioMgr.h"
+#include "game/economy/DataMgr.h"
 #include "game/museum/MuseumMgr.h"
 #include "game/save/SaveMgr.h"
 #include "tests/support/GameWorld.h"
@@ -113,7 +114,8 @@ TEST(Settings, DeletingAllSaveDataKeepsTheWalletAndResetsSettingsToDefaults) {
     save->changeLang(2);
     AudioMgr::Instance()->bgmVol = 0.9f;
     save->saveVolumeSetting();
-    save->save("myItem", std::map<int, std::string>{{0, "120"}});
+    DataMgr::Instance()->addMoney(120);
+    world.seconds(1.5);  // the wallet is written every second
 
     engine::LogCapture log;
     save->deleteAllSaveData();
@@ -126,9 +128,7 @@ TEST(Settings, DeletingAllSaveDataKeepsTheWalletAndResetsSettingsToDefaults) {
     SaveMgr::Instance()->loadVolumeSetting();
     EXPECT_FLOAT_EQ(AudioMgr::Instance()->bgmVol, 0.2f);
     EXPECT_FLOAT_EQ(AudioMgr::Instance()->sfxVol, 0.4f);
-    std::map<int, std::string> wallet;
-    EXPECT_TRUE(SaveMgr::Instance()->load("myItem", wallet));
-    EXPECT_EQ(wallet.at(0), "120");
+    EXPECT_EQ(DataMgr::Instance()->myItemMap.at(ItemType::Money).num, 120);
 }
 
 TEST(Settings, LanguageVolumesAndReviewFlagSurviveARestart) {
