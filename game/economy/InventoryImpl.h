@@ -28,7 +28,7 @@ public:
     int crntPage = 0;
     int maxPage = 0;
 
-    // Connects the page buttons; the subscriptions end with the returned handles.
+    // Connects the page buttons; the connections are kept in `subscriptions`.
     void Start();
 
     // At most DispCount entries from page * DispCount on; empty outside the list.

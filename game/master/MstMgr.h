@@ -50,7 +50,8 @@ public:
 
     // Picks the language (first run: from the device, and stores it), then indexes the
     // tables. A duplicate constellation, planet or special-level table id throws
-    // std::invalid_argument: the data is broken and the load stops there.
+    // std::invalid_argument: the data is broken and the load stops there. Without tables
+    // (a scene that set none) it logs an error and every text reads "NO TEXT".
     void OnLoad();
     // Switches the text map to the first table of that language; without one, nothing changes.
     void SetLang(LangType langType);
