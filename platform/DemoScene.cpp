@@ -1,5 +1,7 @@
 #include "platform/DemoScene.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -8,8 +10,10 @@
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Clickable.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Collider.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -56,6 +60,39 @@ private:
     std::shared_ptr<engine::Material> sky_;
     float rotation_ = 0;
     float degreesPerSecond_ = 4;
+};
+
+// The wheel and a two-finger pinch zoom the camera (its field of view).
+class DemoZoom : public engine::Component {
+protected:
+    void update() override {
+        engine::Runtime& rt = runtime();
+        auto* camera = object().getComponent<engine::Camera>();
+        const engine::Input& input = rt.input();
+        float before = camera->fieldOfView;
+        // "Mouse ScrollWheel" reads 0.1 a notch; one notch is 5 degrees.
+        camera->fieldOfView -= input.getAxis("Mouse ScrollWheel") * 50;
+        if (input.touchCount() == 2) {
+            float distance = (input.getTouch(0).position - input.getTouch(1).position).length();
+            if (pinchDistance_ > 0 && distance > 0)
+                camera->fieldOfView *= pinchDistance_ / distance;
+            pinchDistance_ = distance;
+        } else {
+            pinchDistance_ = 0;
+        }
+        camera->fieldOfView = std::clamp(camera->fieldOfView, 30.0f, 90.0f);
+        if (camera->fieldOfView != before) changed_ = true;
+        // One line when a gesture settles, not one a frame.
+        if (changed_ && camera->fieldOfView == before && pinchDistance_ == 0) {
+            changed_ = false;
+            engine::Log::info("Demo: field of view " +
+                              std::to_string(static_cast<int>(std::lround(camera->fieldOfView))));
+        }
+    }
+
+private:
+    float pinchDistance_ = 0;
+    bool changed_ = false;
 };
 
 class Spin : public engine::Component {
@@ -111,6 +148,7 @@ void build(engine::Scene& scene) {
     camera.clear = engine::CameraClear::Skybox;
     cameraObject.transform().setPosition({0, 1.4f, -7});
     cameraObject.transform().lookAt({0, 2.6f, 0});
+    cameraObject.addComponent<DemoZoom>();
 
     auto sky = std::make_shared<engine::Material>("Sky");
     sky->name = "demo sky";
@@ -127,6 +165,12 @@ void build(engine::Scene& scene) {
     planet.transform().setLocalScale({2.4f, 2.4f, 2.4f});
     planet.addComponent<engine::MeshRenderer>(engine::Mesh::sphere(0.5f, 48, 24), planetMaterial);
     planet.addComponent<Spin>(12.0f);
+    planet.addComponent<engine::Collider>(0.5f);
+    planet.addComponent<engine::Clickable>()
+        .onClick
+        .subscribe(
+            [](const engine::PointerEventData&) { engine::Log::info("Demo: planet tapped"); })
+        .addTo(planet);
 
     auto floorMaterial = std::make_shared<engine::Material>("Lit", Color{0.16f, 0.17f, 0.24f});
     engine::Object& floor = scene.createObject("Floor");

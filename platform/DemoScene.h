@@ -5,7 +5,9 @@
 // tests can build it headless too.
 //
 // Keys 1, 2 and 3 switch star layers 1..3 off and on ("Demo: star layer N off").
-// The button clicks (a sound) and logs "Demo: button clicked". A soft loop plays
+// The button clicks (a sound) and logs "Demo: button clicked"; tapping the
+// planet logs "Demo: planet tapped"; the wheel and a pinch zoom the camera and
+// log "Demo: field of view N" when the gesture settles. A soft loop plays
 // as music; a world-space label floats over the planet; a constellation of lines
 // and a few sparkling points hang in the sky.
 
@@ -34,6 +36,9 @@ inline constexpr DemoLabel kDemoLabels[] = {
     {"ChineseLabel", "<sprite=1> <#9fd8ff>星空博物館</color>", 90, 430, 900, 110, true},
     {"KoreanLabel", "<sprite=8> 별빛 박물관", 90, 560, 900, 110, true},
 };
+
+// The planet's centre on screen at the start, reference pixels.
+inline constexpr float kDemoPlanetCentre[2] = {540, 1056};
 
 // The demo button, reference pixels like the labels.
 inline constexpr float kDemoButtonRect[4] = {340, 1640, 400, 140};  // left, top, width, height

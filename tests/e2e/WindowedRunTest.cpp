@@ -236,6 +236,35 @@ TEST_F(WindowedRun, ScriptedTapOnTheButtonClicksOnceAndADragOffDoesNot) {
     EXPECT_EQ(r.err.find("Demo: button clicked", first + 1), std::string::npos) << r.err;
 }
 
+TEST_F(WindowedRun, TappingThePlanetReachesItsCollider) {
+    float x = platform::kDemoPlanetCentre[0], y = platform::kDemoPlanetCentre[1];
+    std::ostringstream text;
+    text << "0.3 press " << x << " " << y << "\n0.4 release " << x << " " << y << "\n"
+         << "0.6 press 60 1300\n0.7 release 60 1300\n"  // open sky: nothing to tap
+         << "0.9 quit\n";
+    RunResult r = run("--fixed-step 30 --unpaced --script " + quoted(script(text.str()).string()));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::size_t first = r.err.find("Demo: planet tapped");
+    ASSERT_NE(first, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("Demo: planet tapped", first + 1), std::string::npos) << r.err;
+}
+
+TEST_F(WindowedRun, WheelAndPinchReachTheGame) {
+    // Two wheel notches zoom in 10 degrees (60 -> 50); a pinch out to twice the
+    // finger distance halves the field of view (25, held at the demo's 30); a
+    // pinch in to half the distance doubles it (60).
+    RunResult r =
+        run("--fixed-step 30 --unpaced --script " +
+            quoted(script("0.3 wheel 2\n0.8 pinch 2\n1.6 pinch 0.5\n2.4 quit\n").string()));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::size_t wheel = r.err.find("Demo: field of view 50");
+    std::size_t out = r.err.find("Demo: field of view 30", wheel);
+    std::size_t in = r.err.find("Demo: field of view 60", out);
+    EXPECT_NE(wheel, std::string::npos) << r.err;
+    EXPECT_NE(out, std::string::npos) << r.err;
+    EXPECT_NE(in, std::string::npos) << r.err;
+}
+
 TEST_F(WindowedRun, AResizedWindowIsLetterboxed) {
     fs::path png = dir_ / "wide.png";
     RunResult r = run("--window 800x900 --fixed-step 30 --unpaced --screenshot " +
