@@ -27,6 +27,7 @@ const char* const kCjkPaths[] = {
 // Noto Sans CJK collections hold ten faces (five regions, proportional and mono).
 constexpr long kMaxCollectionFaces = 16;
 constexpr int kProbeSize = 32;
+constexpr std::size_t kMaxSizedFonts = 24;
 
 bool exists(const char* path) {
     if (SDL_RWops* rw = SDL_RWFromFile(path, "rb")) {
@@ -92,7 +93,7 @@ std::unique_ptr<TextRasterizer> TextRasterizer::open(const std::string& language
 }
 
 TextRasterizer::~TextRasterizer() {
-    for (auto& [key, f] : sized_) TTF_CloseFont(f);
+    for (auto& [key, f] : sized_) TTF_CloseFont(f.font);
     for (TTF_Font* f : probe_)
         if (f) TTF_CloseFont(f);
     // TTF_Quit is reference counted against TTF_Init.
@@ -114,7 +115,7 @@ bool TextRasterizer::openCjk(const std::string& language) {
             // Sized CJK fonts of the previous language go; Latin ones stay.
             for (auto it = sized_.begin(); it != sized_.end();) {
                 if (it->first.first == static_cast<int>(FontFace::Cjk)) {
-                    TTF_CloseFont(it->second);
+                    TTF_CloseFont(it->second.font);
                     it = sized_.erase(it);
                 } else {
                     ++it;
@@ -139,7 +140,17 @@ TTF_Font* TextRasterizer::font(FontFace face, int pixelSize, TextStyle style) {
         if (TTF_GetFontStyle(f) != wanted) TTF_SetFontStyle(f, wanted);
         return f;
     };
-    if (auto found = sized_.find(key); found != sized_.end()) return setStyle(found->second);
+    if (auto found = sized_.find(key); found != sized_.end()) {
+        found->second.lastUse = ++uses_;
+        return setStyle(found->second.font);
+    }
+    if (sized_.size() >= kMaxSizedFonts) {
+        auto oldest = std::min_element(
+            sized_.begin(), sized_.end(),
+            [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+        TTF_CloseFont(oldest->second.font);
+        sized_.erase(oldest);
+    }
     TTF_Font* f = face == FontFace::Latin
                       ? TTF_OpenFont(latinPath_.c_str(), pixelSize)
                       : TTF_OpenFontIndex(cjkPath_.c_str(), pixelSize, cjkIndex_);
@@ -150,7 +161,7 @@ TTF_Font* TextRasterizer::font(FontFace face, int pixelSize, TextStyle style) {
     }
     // Light hinting keeps CJK strokes even without bending the Latin shapes.
     TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    sized_.emplace(key, f);
+    sized_.emplace(key, SizedFont{f, ++uses_});
     return setStyle(f);
 }
 

@@ -91,7 +91,14 @@ private:
     std::string cjkFamily_;
     // A face at one size, to answer "does the face have this code point".
     TTF_Font* probe_[kFontFaceCount] = {nullptr, nullptr};
-    std::map<std::pair<int, int>, TTF_Font*> sized_;  // (face, pixel size) -> font
+    struct SizedFont {
+        TTF_Font* font = nullptr;
+        uint64_t lastUse = 0;
+    };
+    // (face, pixel size) -> font; the least recently used go past kMaxSizedFonts
+    // (a tween on a font size would otherwise open a face per pixel size).
+    std::map<std::pair<int, int>, SizedFont> sized_;
+    uint64_t uses_ = 0;
     std::set<char32_t> reported_;
     bool ttfStarted_ = false;
 };

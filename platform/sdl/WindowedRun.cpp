@@ -121,6 +121,7 @@ int runWindowed(const WindowedOptions& options, engine::Runtime& runtime) {
 
     FrameStats work, intervals;
     bool paused = false;
+    bool screenKeptAwake = !SDL_IsScreenSaverEnabled();
     bool screenshotTaken = false;
     int exitCode = kExitOk;
     Clock::time_point last = Clock::now();
@@ -152,6 +153,16 @@ int runWindowed(const WindowedOptions& options, engine::Runtime& runtime) {
         if (paused) {
             SDL_WaitEventTimeout(nullptr, 100);
             continue;
+        }
+
+        // The game may ask the screen to stay on (while it plays unattended).
+        bool keepAwake = runtime.app().sleepTimeout == engine::SleepTimeout::NeverSleep;
+        if (keepAwake != screenKeptAwake) {
+            screenKeptAwake = keepAwake;
+            if (keepAwake)
+                SDL_DisableScreenSaver();
+            else
+                SDL_EnableScreenSaver();
         }
 
         // The game may switch language: the CJK face follows.
