@@ -7,12 +7,17 @@ namespace engine {
 
 AudioSystem::AudioSystem(Runtime& runtime)
     : device_(std::make_unique<RecordingAudioDevice>(
-          [&runtime] { return runtime.time().unscaledTime; })) {}
+          [&runtime] { return runtime.time().unscaledTime; })) {
+    pauseRoute_ = runtime.app().paused.connect([this](bool paused) { device_->setPaused(paused); });
+}
 
-AudioSystem::~AudioSystem() = default;
+AudioSystem::~AudioSystem() {
+    pauseRoute_.dispose();
+}
 
 void AudioSystem::setDevice(std::unique_ptr<AudioDevice> device) {
-    if (device) device_ = std::move(device);
+    if (!device) return;
+    device_ = std::move(device);
 }
 
 RecordingAudioDevice* AudioSystem::recording() {

@@ -1,10 +1,12 @@
 #pragma once
 // The runtime's sound: the device in use. Until the platform installs its own,
-// a RecordingAudioDevice that follows the runtime's unscaled frame time.
+// a RecordingAudioDevice that follows the runtime's unscaled frame time. The
+// application's pause (going to the background) pauses the device.
 
 #include <memory>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/Subscription.h"
 
 namespace engine {
 
@@ -31,6 +33,7 @@ public:
 private:
     std::unique_ptr<AudioDevice> device_;
     int lastSourceId_ = 0;
+    Subscription pauseRoute_;
 };
 
 }  // namespace engine

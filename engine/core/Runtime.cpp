@@ -8,6 +8,7 @@
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
 #include "engine/render/CameraBrain.h"
+#include "engine/render/CullingGroup.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UiContext.h"
 
@@ -77,6 +78,7 @@ void Runtime::runInputPhase() {
 
 void Runtime::runRenderPhase() {
     CameraBrain::driveAll(*this);  // also headless: game code reads the camera
+    CullingGroup::updateAll(*this);
     if (renderPhase_) renderPhase_();
 }
 

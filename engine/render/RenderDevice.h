@@ -28,7 +28,8 @@ struct CameraView {
     // Opaque renderers (by material queue, then render order), then blended
     // ones far to near. Each is drawn with its transform's localToWorldMatrix().
     std::vector<MeshRenderer*> renderers;
-    // World-space UI roots this camera draws after its 3D (depth-tested, no depth write).
+    // World-space UI roots this camera draws after its 3D (depth-tested, no
+    // depth write), far to near.
     std::vector<Canvas*> worldCanvases;
 };
 

@@ -81,9 +81,15 @@ CameraView viewOf(Camera& cam, const Scene3d& s, const Screen& screen, Material*
     });
     v.renderers = std::move(opaque);
     for (auto& [r, d] : byDistance) v.renderers.push_back(r);
+    // World UI blends over the 3D: far to near.
+    std::vector<std::pair<Canvas*, float>> canvases;
     for (Canvas* c : s.worldCanvases) {
-        if (onLayer(cam.cullingMask, c->layer)) v.worldCanvases.push_back(c);
+        if (onLayer(cam.cullingMask, c->layer))
+            canvases.emplace_back(c, distance(c->transform().position(), eye));
     }
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    for (auto& [c, d] : canvases) v.worldCanvases.push_back(c);
     return v;
 }
 }  // namespace

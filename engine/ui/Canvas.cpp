@@ -13,6 +13,11 @@ namespace engine {
 
 void Canvas::awake() {
     rectTransform();
+    // Laid out at once, so a scene can read its rectangles before the first frame.
+    if (mode == CanvasMode::ScreenSpace && isRoot()) {
+        const Screen& s = runtime().screen();
+        fitToScreen(static_cast<float>(s.width), static_cast<float>(s.height));
+    }
 }
 
 RectTransform& Canvas::rectTransform() {

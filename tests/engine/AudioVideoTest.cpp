@@ -151,3 +151,22 @@ TEST_F(VideoTest, SettingTheFrameClampsToTheClipAndLoopingWraps) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace engine;
+using namespace enginetest;
+
+TEST_F(SceneTestBed, GoingToTheBackgroundPausesTheAudioClock) {
+    auto& device = *rt.audio().recording();
+    frames(3);
+    rt.app().setPaused(true);
+    double pausedAt = device.time();
+    frames(30);
+    EXPECT_DOUBLE_EQ(device.time(), pausedAt);
+    rt.app().setPaused(false);
+    frames(3);
+    EXPECT_NEAR(device.time() - pausedAt, 3 * kDt, 1e-6);
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/CameraBrain.h"
 #include "engine/render/Collider.h"
+#include "engine/render/CullingGroup.h"
 #include "engine/render/VirtualCamera.h"
 
 namespace {
@@ -194,5 +195,47 @@ INSTANTIATE_TEST_SUITE_P(
         RayCase{
             "BoxBeside", ColliderShape::Box, {2, 0, 5}, {}, {1, 1, 1}, {}, {0, 0, 1}, false, 0}),
     [](const auto& p) { return std::string(p.param.name); });
+
+}  // namespace
+
+namespace {
+
+using namespace engine;
+using namespace enginetest;
+
+TEST_F(SceneTestBed, ACullingGroupReportsOnlyChangesOfVisibilityAndDistanceBand) {
+    Object& camObj = make("cam");
+    Camera& cam = camObj.addComponent<Camera>();
+    CullingGroup group(rt);
+    group.targetCamera = &cam;
+    group.distanceReference = &camObj;
+    group.boundingDistances = {1, 5, 10, 30, 100};
+    group.spheres = {
+        {{0, 0, 10}, 1.5f}, {{0, 0, -10}, 1.5f}, {{100, 0, 10}, 1.5f}, {{0, 0, 300}, 1.5f}};
+    std::vector<CullingGroupEvent> events;
+    group.onStateChanged = [&](const CullingGroupEvent& e) { events.push_back(e); };
+    frames();
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_TRUE(events[0].isVisible);
+    EXPECT_EQ(events[0].currentDistance, 2);  // 8.5 from the surface
+    EXPECT_FALSE(events[1].isVisible);        // behind
+    EXPECT_FALSE(events[2].isVisible);        // far to the side
+    EXPECT_TRUE(events[3].isVisible);
+    EXPECT_EQ(events[3].currentDistance, 5);  // beyond the last distance
+
+    events.clear();
+    frames();
+    EXPECT_TRUE(events.empty());
+    camObj.transform().setEulerAngles({0, 180, 0});  // turn round
+    frames();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].index, 0);
+    EXPECT_FALSE(events[0].isVisible);
+    EXPECT_TRUE(events[0].wasVisible);
+    EXPECT_EQ(events[1].index, 1);
+    EXPECT_TRUE(events[1].isVisible);
+    EXPECT_TRUE(group.isVisible(1));
+    EXPECT_EQ(events[2].index, 3);
+}
 
 }  // namespace
