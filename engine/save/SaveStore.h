@@ -101,7 +101,8 @@ std::optional<T> SaveStore::load(std::string_view file, std::string_view tag) {
     if (value == nullptr) return std::nullopt;
     try {
         return value->get<T>();
-    } catch (const nlohmann::json::exception& e) {
+    } catch (const std::exception& e) {
+        // JSON errors, and those a type's own reader raises for a value it rejects.
         reportUnreadable(file, tag, typeName, e.what());
         return std::nullopt;
     }

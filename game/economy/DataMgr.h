@@ -58,18 +58,17 @@ public:
     std::map<std::string, MyPlnt> myPlntMap;        // always holds "normal" from OnLoad on
     OrderedMap<std::string, MyZodiac> myZodiacMap;  // in unlocking order
 
-    // Scene settings. The defaults are the tuned values (see assets/master/PACING.md); the
-    // "Main" scene may set others.
+    // Scene settings: the "Main" scene sets the tuned values (game/scenes/MainSceneSettings.h).
     int museumLv = 1;                    // not saved; raised by lvupMuseum
     float museumMoneyBoostLv = 1;        // display only
     float museumShardBoostLv = 1;        // display only
-    double visitorPayConficient = 1.15;  // growth of one visitor's payment per planet level
-    int visitorPayBase = 99;             // constant part of one visitor's payment
+    double visitorPayConficient = 1;     // growth of one visitor's payment per planet level
+    int visitorPayBase = 0;              // constant part of one visitor's payment
     float visitorPaySec = 5;             // seconds between a visitor's payments
-    int visitorHeartUpPercentage = 200;  // a tapped heart pays this percent of the held money
-    double visitorHeartRate = 8;         // percent chance of a heart at each payment
+    int visitorHeartUpPercentage = 100;  // a tapped heart pays this percent of the held money
+    double visitorHeartRate = 0;         // percent chance of a heart at each payment
     float visitorHeartDisapperSec = 6;   // seconds a heart waits to be tapped
-    int visitorHeartMaxCount = 2;        // hearts shown at once, all visitors together
+    int visitorHeartMaxCount = 1;        // hearts shown at once, all visitors together
     int visitorMoneyPopupMaxCount = 5;   // money popups within 2 s before payments are held back
 
     // ---- load ------------------------------------------------------------------------------

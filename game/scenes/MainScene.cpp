@@ -15,6 +15,7 @@
 #include "game/museum/VisitorMgr.h"
 #include "game/save/SaveMgr.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/MainSceneSettings.h"
 #include "game/services/BackendMgr.h"
 #include "game/services/NotifMgr.h"
 #include "game/sky/SkyMgr.h"
@@ -33,7 +34,19 @@ void buildMainScene(engine::Scene& scene, const GameEnvironment& env) {
     if (env.master) mst.setMasterData(*env.master);
     manager("SprMgr").addComponent<SprMgr>();
     manager("UtilityMgr").addComponent<UtilityMgr>();
-    manager("DataMgr").addComponent<DataMgr>();
+    DataMgr& data = manager("DataMgr").addComponent<DataMgr>();
+    const MainSceneSettings& tuning = kMainSceneSettings;
+    data.visitorPayConficient = tuning.visitorPayConficient;
+    data.visitorPayBase = tuning.visitorPayBase;
+    data.visitorPaySec = tuning.visitorPaySec;
+    data.visitorHeartUpPercentage = tuning.visitorHeartUpPercentage;
+    data.visitorHeartRate = tuning.visitorHeartRate;
+    data.visitorHeartDisapperSec = tuning.visitorHeartDisapperSec;
+    data.visitorHeartMaxCount = tuning.visitorHeartMaxCount;
+    data.visitorMoneyPopupMaxCount = tuning.visitorMoneyPopupMaxCount;
+    data.museumLv = tuning.museumLv;
+    data.museumMoneyBoostLv = tuning.museumMoneyBoostLv;
+    data.museumShardBoostLv = tuning.museumShardBoostLv;
     manager("MuseumMgr").addComponent<MuseumMgr>();
     manager("ExhibitMgr").addComponent<ExhibitMgr>();
     manager("VisitorMgr").addComponent<VisitorMgr>();

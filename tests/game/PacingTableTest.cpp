@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/scenes/MainSceneSettings.h"
+
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -63,12 +65,11 @@ long long perSecond(long long amount, float periodSeconds) {
                                   static_cast<double>(1.0f / periodSeconds));
 }
 
-// The visitor tuning is DataMgr's; the meteor period is the sky's setting of the table.
-const DataMgr kTuning;
-const double kVisitorPayConficient = kTuning.visitorPayConficient;
-const int kVisitorPayBase = kTuning.visitorPayBase;
-const float kVisitorPaySec = kTuning.visitorPaySec;
-constexpr float kMeteorAppearSec = 20;
+// The tuning the "Main" scene sets.
+constexpr double kVisitorPayConficient = kMainSceneSettings.visitorPayConficient;
+constexpr int kVisitorPayBase = kMainSceneSettings.visitorPayBase;
+constexpr float kVisitorPaySec = kMainSceneSettings.visitorPaySec;
+constexpr float kMeteorAppearSec = kMainSceneSettings.meteorAppearSec;
 
 TEST(PacingTable, ListsWhatTheFormulasGive) {
     const std::vector<PacingRow> rows = pacingRows();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 
 #include "engine/core/Log.h"
@@ -148,6 +149,20 @@ TEST(Settings, LanguageVolumesAndReviewFlagSurviveARestart) {
     EXPECT_FLOAT_EQ(AudioMgr::Instance()->bgmVol, 0.5f);
     EXPECT_FLOAT_EQ(AudioMgr::Instance()->sfxVol, 0.75f);
     EXPECT_TRUE(save->getReviewFlag());
+}
+
+TEST(Settings, ADamagedBackgroundTimeReadsAsAbsentWithAnError) {
+    GameWorld world;
+    {
+        std::ofstream damaged(world.dataDir() / "save04");
+        damaged << R"({"goBgAppTime": {"type": "DateTime", "value": "not a time"}})";
+    }
+    world.start();
+    engine::LogCapture log;
+    engine::DateTime out;
+    EXPECT_FALSE(SaveMgr::Instance()->loadGoBgAppTime(out));
+    EXPECT_EQ(out, world.clock().now());
+    EXPECT_EQ(log.countContaining("goBgAppTime"), 1);
 }
 
 TEST(Settings, WithNoBackgroundTimeStoredTheOfflineSpanIsZero) {

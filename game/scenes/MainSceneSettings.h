@@ -1,0 +1,28 @@
+#pragma once
+// The tuning values the "Main" scene sets on its managers: the visitor
+// economy that, with the planet curve of the master data, gives the idle pace
+// worked out in assets/master/PACING.md (first level-up within a minute,
+// level 5 within five minutes, level 10 in about twelve).
+
+namespace lumenhall {
+
+struct MainSceneSettings {
+    // DataMgr: one visitor's payment is visitorPayConficient^(L-1) x L + visitorPayBase.
+    double visitorPayConficient = 1.15;
+    int visitorPayBase = 99;
+    float visitorPaySec = 5;             // seconds between a visitor's payments
+    int visitorHeartUpPercentage = 200;  // a tapped heart pays this percent of the held money
+    double visitorHeartRate = 8;         // percent chance of a heart at each payment
+    float visitorHeartDisapperSec = 6;   // seconds a heart waits to be tapped
+    int visitorHeartMaxCount = 2;        // hearts shown at once, all visitors together
+    int visitorMoneyPopupMaxCount = 5;   // money popups within 2 s before payments are held back
+    int museumLv = 1;
+    float museumMoneyBoostLv = 1;
+    float museumShardBoostLv = 1;
+    // SkyMgr: a meteor every meteorAppearSec seconds.
+    float meteorAppearSec = 20;
+};
+
+inline constexpr MainSceneSettings kMainSceneSettings{};
+
+}  // namespace lumenhall
