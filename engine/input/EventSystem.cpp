@@ -86,11 +86,8 @@ Object* EventSystem::raycastUi(Vec2 screen) const {
     };
     std::vector<Root> screenRoots, worldRoots;
     int order = 0;
-    ActiveObjects::forEach(runtime_, [&](Object& o) {
-        auto* c = o.getComponent<Canvas>();
-        if (!c || !c->enabled() || !c->isRoot()) return;
+    for (Canvas* c : Canvas::roots(runtime_))
         (c->mode == CanvasMode::ScreenSpace ? screenRoots : worldRoots).push_back({c, order++});
-    });
     // Top first: higher sorting order, then the later root.
     std::sort(screenRoots.begin(), screenRoots.end(), [](const Root& a, const Root& b) {
         if (a.canvas->sortingOrder != b.canvas->sortingOrder)

@@ -4,22 +4,25 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
-#include "engine/render/ActiveObjects.h"
+#include "engine/render/EnabledSet.h"
 #include "engine/render/Screen.h"
 
 namespace engine {
 
+void Camera::onEnable() {
+    EnabledSet<Camera>::add(this);
+}
+
+void Camera::onDisable() {
+    EnabledSet<Camera>::remove(this);
+}
+
 Camera* Camera::main(Runtime& runtime) {
-    Camera* first = nullptr;
-    Camera* main = nullptr;
-    ActiveObjects::forEach(runtime, [&](Object& o) {
-        if (main) return;
-        Camera* c = o.getComponent<Camera>();
-        if (!c || !c->enabled()) return;
-        if (c->isMain) main = c;
-        if (!first) first = c;
-    });
-    return main ? main : first;
+    auto cameras = EnabledSet<Camera>::of(runtime);
+    for (Camera* c : cameras) {
+        if (c->isMain) return c;
+    }
+    return cameras.empty() ? nullptr : cameras.front();
 }
 
 Mat4 Camera::viewMatrix() const {

@@ -65,6 +65,10 @@ public:
     Ray screenPointToRay(Vec2 screen) const;
     // The viewport in pixels.
     Rect pixelRect(float screenW, float screenH) const;
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
 };
 
 }  // namespace engine

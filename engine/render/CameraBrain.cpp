@@ -4,8 +4,8 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
-#include "engine/render/ActiveObjects.h"
 #include "engine/render/Camera.h"
+#include "engine/render/EnabledSet.h"
 #include "engine/render/VirtualCamera.h"
 
 namespace engine {
@@ -25,13 +25,9 @@ float ease(BlendCurve curve, float t) {
 
 VirtualCamera* newestLive(Runtime& runtime) {
     VirtualCamera* best = nullptr;
-    ActiveObjects::forEach(runtime, [&](Object& o) {
-        for (const auto& c : o.components()) {
-            auto* v = dynamic_cast<VirtualCamera*>(c.get());
-            if (v && v->isLive() && (!best || v->activationSerial() > best->activationSerial()))
-                best = v;
-        }
-    });
+    for (VirtualCamera* v : EnabledSet<VirtualCamera>::of(runtime)) {
+        if (!best || v->activationSerial() > best->activationSerial()) best = v;
+    }
     return best;
 }
 }  // namespace
@@ -87,12 +83,18 @@ void CameraBrain::drive(float dt) {
            lerp(from_.fov, to.fov, k)});
 }
 
+void CameraBrain::onEnable() {
+    EnabledSet<CameraBrain>::add(this);
+}
+
+void CameraBrain::onDisable() {
+    EnabledSet<CameraBrain>::remove(this);
+}
+
 void CameraBrain::driveAll(Runtime& runtime) {
-    std::vector<CameraBrain*> brains;
-    ActiveObjects::forEach(runtime, [&](Object& o) {
-        if (auto* b = o.getComponent<CameraBrain>(); b && b->enabled()) brains.push_back(b);
-    });
-    for (CameraBrain* b : brains) b->drive(runtime.time().deltaTime);
+    for (CameraBrain* b : EnabledSet<CameraBrain>::of(runtime)) {
+        if (b->lifetime().alive()) b->drive(runtime.time().deltaTime);
+    }
 }
 
 }  // namespace engine

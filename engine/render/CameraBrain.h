@@ -35,6 +35,10 @@ public:
     // Every active brain of the runtime; the runtime calls it in the render phase.
     static void driveAll(Runtime& runtime);
 
+protected:
+    void onEnable() override;
+    void onDisable() override;
+
 private:
     struct Pose {
         Vec3 position;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Object.h"
-#include "engine/render/ActiveObjects.h"
+#include "engine/render/EnabledSet.h"
 
 namespace engine {
 
@@ -47,17 +47,21 @@ std::optional<float> Collider::raycast(const Ray& ray, float maxDistance) const 
     return tMin;
 }
 
+void Collider::onEnable() {
+    EnabledSet<Collider>::add(this);
+}
+
+void Collider::onDisable() {
+    EnabledSet<Collider>::remove(this);
+}
+
 std::optional<Collider::Hit> Collider::raycastAll(Runtime& runtime, const Ray& ray,
                                                   float maxDistance) {
     std::optional<Hit> best;
-    ActiveObjects::forEach(runtime, [&](Object& o) {
-        for (const auto& c : o.components()) {
-            auto* collider = dynamic_cast<Collider*>(c.get());
-            if (!collider || !collider->enabled() || !collider->lifetime().alive()) continue;
-            auto d = collider->raycast(ray, best ? best->distance : maxDistance);
-            if (d && (!best || *d < best->distance)) best = Hit{collider, *d, ray.at(*d)};
-        }
-    });
+    for (Collider* collider : EnabledSet<Collider>::of(runtime)) {
+        auto d = collider->raycast(ray, best ? best->distance : maxDistance);
+        if (d && (!best || *d < best->distance)) best = Hit{collider, *d, ray.at(*d)};
+    }
     return best;
 }
 

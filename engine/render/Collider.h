@@ -33,9 +33,13 @@ public:
         float distance = 0;  // world units
         Vec3 point;
     };
-    // The nearest active, enabled collider in the loaded scenes hit by the ray.
+    // The nearest enabled collider (of an active object) hit by the ray.
     static std::optional<Hit> raycastAll(Runtime& runtime, const Ray& ray,
                                          float maxDistance = 1e30f);
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
 };
 
 }  // namespace engine

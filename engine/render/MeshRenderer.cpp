@@ -1,6 +1,16 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/render/EnabledSet.h"
+
 namespace engine {
+
+void MeshRenderer::onEnable() {
+    EnabledSet<MeshRenderer>::add(this);
+}
+
+void MeshRenderer::onDisable() {
+    EnabledSet<MeshRenderer>::remove(this);
+}
 
 Material& MeshRenderer::material() {
     if (!ownsMaterial_) {

@@ -35,6 +35,10 @@ public:
 
     bool isDrawn() const { return visible && mesh && sharedMaterial_ && isActiveAndEnabled(); }
 
+protected:
+    void onEnable() override;
+    void onDisable() override;
+
 private:
     std::shared_ptr<Material> sharedMaterial_;
     bool ownsMaterial_ = false;

@@ -4,8 +4,8 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
-#include "engine/render/ActiveObjects.h"
 #include "engine/render/Camera.h"
+#include "engine/render/EnabledSet.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Skybox.h"
@@ -23,20 +23,13 @@ struct Scene3d {
 
 Scene3d gather(Runtime& runtime) {
     Scene3d s;
-    ActiveObjects::forEach(runtime, [&](Object& o) {
-        for (const auto& c : o.components()) {
-            Component* comp = c.get();
-            if (!comp->enabled() || !comp->lifetime().alive()) continue;
-            if (auto* cam = dynamic_cast<Camera*>(comp)) {
-                s.cameras.push_back(cam);
-            } else if (auto* r = dynamic_cast<MeshRenderer*>(comp)) {
-                if (r->isDrawn()) s.renderers.push_back(r);
-            } else if (auto* canvas = dynamic_cast<Canvas*>(comp); canvas && canvas->isRoot()) {
-                (canvas->mode == CanvasMode::ScreenSpace ? s.screenCanvases : s.worldCanvases)
-                    .push_back(canvas);
-            }
-        }
-    });
+    s.cameras = EnabledSet<Camera>::of(runtime);
+    for (MeshRenderer* r : EnabledSet<MeshRenderer>::of(runtime)) {
+        if (r->isDrawn()) s.renderers.push_back(r);
+    }
+    for (Canvas* canvas : Canvas::roots(runtime))
+        (canvas->mode == CanvasMode::ScreenSpace ? s.screenCanvases : s.worldCanvases)
+            .push_back(canvas);
     std::stable_sort(s.cameras.begin(), s.cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     std::stable_sort(

@@ -1,18 +1,22 @@
 #include "engine/render/Skybox.h"
 
-#include "engine/core/Object.h"
-#include "engine/render/ActiveObjects.h"
+#include "engine/render/EnabledSet.h"
 
 namespace engine {
 
+void Skybox::onEnable() {
+    EnabledSet<Skybox>::add(this);
+}
+
+void Skybox::onDisable() {
+    EnabledSet<Skybox>::remove(this);
+}
+
 Material* Skybox::current(Runtime& runtime) {
-    Material* found = nullptr;
-    ActiveObjects::forEach(runtime, [&](Object& o) {
-        if (found) return;
-        if (Skybox* s = o.getComponent<Skybox>(); s && s->enabled() && s->material)
-            found = s->material.get();
-    });
-    return found;
+    for (Skybox* s : EnabledSet<Skybox>::of(runtime)) {
+        if (s->material) return s->material.get();
+    }
+    return nullptr;
 }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
 // The scene's sky: drawn behind everything by cameras that clear to the sky.
-// The first active, enabled Skybox in the loaded scenes is the sky of the frame;
+// The first enabled (and active) Skybox with a material is the sky of the frame;
 // its material (shader "Sky") carries the star-layer keywords and "_Rotation".
 
 #include <memory>
@@ -21,6 +21,10 @@ public:
 
     // The material of the current sky, or nullptr.
     static Material* current(Runtime& runtime);
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
 };
 
 }  // namespace engine

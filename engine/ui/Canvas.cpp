@@ -6,6 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/ActiveObjects.h"
 #include "engine/render/Camera.h"
+#include "engine/render/EnabledSet.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
 
@@ -18,6 +19,20 @@ void Canvas::awake() {
         const Screen& s = runtime().screen();
         fitToScreen(static_cast<float>(s.width), static_cast<float>(s.height));
     }
+}
+
+void Canvas::onEnable() {
+    EnabledSet<Canvas>::add(this);
+}
+
+void Canvas::onDisable() {
+    EnabledSet<Canvas>::remove(this);
+}
+
+std::vector<Canvas*> Canvas::roots(Runtime& runtime) {
+    auto all = EnabledSet<Canvas>::of(runtime);
+    std::erase_if(all, [](const Canvas* c) { return !c->isRoot(); });
+    return all;
 }
 
 RectTransform& Canvas::rectTransform() {
@@ -68,18 +83,18 @@ void Canvas::fitToScreen(float w, float h) {
 
 void Canvas::updateAll(Runtime& runtime) {
     const Screen& screen = runtime.screen();
-    ActiveObjects::forEach(runtime, [&](Object& o) {
-        if (auto* c = o.getComponent<Canvas>(); c && c->enabled() && c->isRoot()) {
-            if (c->mode == CanvasMode::ScreenSpace) {
-                c->fitToScreen(static_cast<float>(screen.width), static_cast<float>(screen.height));
-            } else if (c->faceCamera) {
-                Camera* cam = c->eventCamera ? c->eventCamera.get() : Camera::main(runtime);
-                if (cam) o.transform().setRotation(cam->transform().rotation());
-            }
+    for (Canvas* c : roots(runtime)) {
+        if (c->mode == CanvasMode::ScreenSpace) {
+            c->fitToScreen(static_cast<float>(screen.width), static_cast<float>(screen.height));
+        } else if (c->faceCamera) {
+            Camera* cam = c->eventCamera ? c->eventCamera.get() : Camera::main(runtime);
+            if (cam) c->transform().setRotation(cam->transform().rotation());
         }
         // Parents come first in the walk, so each rectangle sees its parent laid out.
-        if (auto* r = o.getComponent<RectTransform>()) r->syncLayout();
-    });
+        ActiveObjects::forEachBelow(c->object(), [](Object& o) {
+            if (auto* r = o.getComponent<RectTransform>()) r->syncLayout();
+        });
+    }
 }
 
 }  // namespace engine

@@ -8,6 +8,8 @@
 // by the cameras whose cullingMask has its layer, after their 3D. Canvases
 // below another canvas are part of that root.
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
@@ -45,14 +47,19 @@ public:
     static Canvas* rootOf(const Object& object);
     RectTransform& rectTransform();
 
-    // Fits every active screen-space root to the runtime's screen; the event
-    // system and the renderer call it before they use the layout.
+    // Fits every active screen-space root to the runtime's screen and lays out
+    // the rectangles below every root; the event system and the renderer call it
+    // before they use the layout.
     static void updateAll(Runtime& runtime);
+    // The enabled roots of active objects, in the order they were enabled.
+    static std::vector<Canvas*> roots(Runtime& runtime);
     // Fits this root to a screen of w x h pixels.
     void fitToScreen(float w, float h);
 
 protected:
     void awake() override;
+    void onEnable() override;
+    void onDisable() override;
 
 private:
     float scaleFactor_ = 1;

@@ -1,0 +1,39 @@
+#pragma once
+// The enabled components of one kind that are active in the hierarchy, kept
+// up to date by their enable and disable hooks, so the renderer, the camera rig
+// and the event system find cameras, renderers and canvases without walking
+// every object of the scene each frame. Order: the order they were enabled.
+//
+// A class using it calls add() in onEnable() and remove() in onDisable();
+// subclasses overriding those hooks must call the base versions.
+
+#include <algorithm>
+#include <vector>
+
+namespace engine {
+
+class Runtime;
+
+template <class T>
+class EnabledSet {
+public:
+    static void add(T* item) { list().push_back(item); }
+    static void remove(T* item) { std::erase(list(), item); }
+
+    // Those of `runtime`, copied: callers may enable or disable others meanwhile.
+    static std::vector<T*> of(const Runtime& runtime) {
+        std::vector<T*> out;
+        for (T* item : list()) {
+            if (&item->runtime() == &runtime) out.push_back(item);
+        }
+        return out;
+    }
+
+private:
+    static std::vector<T*>& list() {
+        static std::vector<T*> items;
+        return items;
+    }
+};
+
+}  // namespace engine
