@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/UiGroup.h"
 
 namespace {
@@ -184,6 +185,51 @@ TEST_F(UiEventsTest, ATapOffTheUiReachesTheColliderUnderTheMainCamera) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(UiEventsTest, AWorldSpaceBubbleIsTappedThroughTheMainCamera) {
+    Object& cam = make("cam");
+    cam.addComponent<Camera>().isMain = true;
+    Object& visitor = make("visitor");
+    visitor.transform().setPosition({0, 0, 10});
+    visitor.addComponent<Collider>(3.0f);
+    auto& body = visitor.addComponent<Clickable>();
+    int bodyClicks = 0;
+    auto sub = body.onClick.subscribe([&](const PointerEventData&) { ++bodyClicks; });
+    // The bubble's canvas sits in front of the visitor, 1 unit per 100 canvas units.
+    Object& container = make("canvasContainer", &visitor);
+    container.transform().setLocalPosition({0, 0, -2});
+    container.transform().setLocalScale({0.01f, 0.01f, 0.01f});
+    auto& canvas = container.addComponent<Canvas>(CanvasMode::WorldSpace);
+    canvas.faceCamera = true;
+    canvas.rectTransform().setSizeDelta({200, 200});
+    button("heart", container);  // 400 units: 4 world units across
+
+    tap(kCentre);
+    EXPECT_EQ(journal,
+              (Journal{"heart:enter", "heart:down", "heart:up", "heart:click", "heart:exit"}));
+    EXPECT_EQ(bodyClicks, 0);
+    container.setActive(false);  // the heart hides: the visitor beneath takes the tap
+    tap(kCentre);
+    EXPECT_EQ(bodyClicks, 1);
+}
+
+TEST_F(UiEventsTest, AToggleFlipsOnClickAndShowsItsCheckmark) {
+    Object& canvas = screenCanvas();
+    Object& box = rect("sound", canvas, {0, 0}, {400, 400});
+    box.addComponent<Image>();
+    auto& toggle = box.addComponent<Toggle>();
+    Object& mark = rect("check", box, {0, 0}, {100, 100});
+    toggle.checkmark = &mark;
+    toggle.setIsOnWithoutNotify(false);
+    std::vector<bool> values;
+    auto sub = toggle.onValueChanged.subscribe([&](bool on) { values.push_back(on); });
+    tap(kCentre);
+    EXPECT_TRUE(toggle.isOn());
+    EXPECT_TRUE(mark.activeSelf());
+    tap(kCentre);
+    EXPECT_FALSE(mark.activeSelf());
+    EXPECT_EQ(values, (std::vector<bool>{true, false}));
+}
+
 // A list that scrolls by dragging, with a button on it.
 struct DragList : Component, PointerHandler {
     DragList() : PointerHandler(kBeginDrag | kDrag | kEndDrag) {}
@@ -318,6 +364,15 @@ TEST_F(UiEventsTest, InputStateFollowsThePlatformEvents) {
     frames();
     EXPECT_EQ(in.touchCount(), 1);
     EXPECT_EQ(in.getTouch(0).fingerId, 1);
+
+    // Losing focus lets go of everything held.
+    in.releaseAll();
+    frames();
+    EXPECT_EQ(in.getTouch(0).phase, TouchPhase::Canceled);
+    EXPECT_TRUE(in.getKeyUp(Key::Escape));
+    frames();
+    EXPECT_EQ(in.touchCount(), 0);
+    EXPECT_FALSE(in.getKey(Key::Escape));
 }
 
 }  // namespace
