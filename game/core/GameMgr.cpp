@@ -63,6 +63,9 @@ void GameMgr::start() {
         .first([](int count) { return count > 1; })
         .subscribe([this](int) { startGame(); })
         .addTo(*this);
+    if (settingBtn)
+        settingBtn->onClick.subscribe([this](const engine::Unit&) { showSettingPnl(); })
+            .addTo(*this);
     initGame();
 }
 

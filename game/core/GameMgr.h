@@ -12,6 +12,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneManager.h"
 #include "engine/reactive/ObservableValue.h"
+#include "engine/ui/Button.h"
 #include "game/core/SingletonBehaviour.h"
 
 namespace lumenhall {
@@ -23,6 +24,7 @@ public:
     engine::ObservableValue<int> gameStartCheckCounter{0};
     engine::Ref<engine::Object> loadingPnl;  // optional: cover shown until the start sequence ends
     engine::Ref<engine::Object> settingPnl;  // shown by showSettingPnl
+    engine::Ref<engine::Button> settingBtn;  // optional: opens the settings panel
     std::string notificationTitle = "Lumenhall";  // product name on the comeback reminder
 
     void initGame();
