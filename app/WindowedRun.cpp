@@ -19,13 +19,18 @@ int runWindowedGame(const Options& options) {
     }
     engine::Runtime& runtime = setup->runtime();
     platform::registerDemoScene(runtime);
-    std::string scene =
-        options.scene.empty() ? std::string(platform::kDemoSceneName) : options.scene;
-    if (!runtime.scenes().hasScene(scene)) {
-        std::fprintf(stderr, "lumenhall: no scene named \"%s\"\n", scene.c_str());
+    if (options.scene.empty()) {
+        // The game runs (its managers, saves and timers); until its scenes draw,
+        // the demo view stands in for them on screen.
+        runtime.scenes().loadScene("Main");
+        runtime.scenes().loadScene(std::string(platform::kDemoSceneName),
+                                   engine::LoadMode::Additive);
+    } else if (runtime.scenes().hasScene(options.scene)) {
+        runtime.scenes().loadScene(options.scene);
+    } else {
+        std::fprintf(stderr, "lumenhall: no scene named \"%s\"\n", options.scene.c_str());
         return 2;
     }
-    runtime.scenes().loadScene(scene);
 
     platform::WindowedOptions w;
     w.windowWidth = options.windowWidth;
