@@ -4,12 +4,25 @@
 #include "game/master/MstMgr.h"
 
 namespace lumenhall {
+namespace {
+
+// Appends, dropping the oldest texts once the list is twice the kept length,
+// so the cost stays constant per text.
+void remember(std::vector<std::string>& texts, std::string text) {
+    texts.push_back(std::move(text));
+    if (texts.size() >= 2 * ViewMgr::kRecentTexts) {
+        texts.erase(texts.begin(),
+                    texts.end() - static_cast<std::ptrdiff_t>(ViewMgr::kRecentTexts));
+    }
+}
+
+}  // namespace
 
 void ViewMgr::showDialogFromIdFormat(const std::string& textId,
                                      const std::vector<std::string>& params,
                                      std::function<void()> onOk) {
     MstMgr* mst = MstMgr::Instance();
-    shownDialogs.push_back(mst ? mst->GetTextFormat(textId, params) : textId);
+    remember(shownDialogs, mst ? mst->GetTextFormat(textId, params) : textId);
     engine::Log::info("dialog: " + shownDialogs.back());
     if (onOk) onOk();
 }
@@ -18,34 +31,34 @@ void ViewMgr::showDialogFromIdFormat(const std::string& textId,
 
 void ViewMgr::updateMoneyText() {
     if (DataMgr* data = DataMgr::Instance()) {
-        moneyTexts.push_back(data->getMoneyString(false));
-        moneyGainTexts.push_back(data->getMoneyGainString());
+        remember(moneyTexts, data->getMoneyString(false));
+        remember(moneyGainTexts, data->getMoneyGainString());
     }
 }
 
 void ViewMgr::updateMoneyTextForDisp() {
-    if (DataMgr* data = DataMgr::Instance()) moneyTexts.push_back(data->getMoneyString(true));
+    if (DataMgr* data = DataMgr::Instance()) remember(moneyTexts, data->getMoneyString(true));
 }
 
 void ViewMgr::updateShardText() {
     if (DataMgr* data = DataMgr::Instance()) {
-        shardTexts.push_back(data->getShardString(false));
-        shardGainTexts.push_back(data->getShardGainString());
+        remember(shardTexts, data->getShardString(false));
+        remember(shardGainTexts, data->getShardGainString());
     }
 }
 
 void ViewMgr::updateShardTextForDisp() {
-    if (DataMgr* data = DataMgr::Instance()) shardTexts.push_back(data->getShardString(true));
+    if (DataMgr* data = DataMgr::Instance()) remember(shardTexts, data->getShardString(true));
 }
 
 void ViewMgr::showMsg(const std::string& text) {
-    shownMsgs.push_back(text);
+    remember(shownMsgs, text);
     engine::Log::info("message: " + text);
 }
 
 void ViewMgr::showDialogFromId(const std::string& textId, std::function<void()> callback) {
     MstMgr* mst = MstMgr::Instance();
-    shownDialogs.push_back(mst ? mst->GetText(textId) : textId);
+    remember(shownDialogs, mst ? mst->GetText(textId) : textId);
     engine::Log::info("dialog: " + shownDialogs.back());
     if (callback) callback();
 }

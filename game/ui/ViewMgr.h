@@ -15,11 +15,12 @@ class ViewMgr : public SingletonBehaviour<ViewMgr> {
 public:
     void OnLoad() {}
 
-    // The dialog of a text id, with {0}, {1}... filled from `params`.
+    // The dialog of a text id, with {0}, {1}... filled from `params`; `onOk` runs at once
+    // until dialogs can be closed.
     void showDialogFromIdFormat(const std::string& textId, const std::vector<std::string>& params,
                                 std::function<void()> onOk = nullptr);
 
-    std::vector<std::string> shownDialogs;  // final texts, oldest first
+    std::vector<std::string> shownDialogs;  // final texts, oldest first (the newest kRecentTexts)
 
     // ---- the wallet's labels and messages (recorded until the currency bar exists) ----
     // Money label <- the real amount, money gain label <- the per-second gain.
@@ -30,10 +31,12 @@ public:
     void updateShardTextForDisp();
     // A passing message.
     void showMsg(const std::string& text);
-    // The dialog of a text id; `callback` runs when it is closed.
+    // The dialog of a text id; until dialogs can be closed, `callback` runs at once.
     void showDialogFromId(const std::string& textId, std::function<void()> callback);
 
-    // Every text each label was given, oldest first; the last one is what it shows.
+    // The recent texts each label was given, oldest first; the last one is what it shows.
+    // Only the newest kRecentTexts are kept: a full museum sets labels several times a second.
+    static constexpr std::size_t kRecentTexts = 128;
     std::vector<std::string> moneyTexts;
     std::vector<std::string> moneyGainTexts;
     std::vector<std::string> shardTexts;
