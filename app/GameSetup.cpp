@@ -38,7 +38,8 @@ void reportSaveData(const std::filesystem::path& dir) {
         std::string name = entry.path().filename().string();
         bool backup =
             name.find(".prev") != std::string::npos || name.find(".corrupt-") != std::string::npos;
-        if (entry.is_regular_file() && name[0] != '.' && !backup) names.push_back(name);
+        bool prefs = name == engine::Preferences::fileName;
+        if (entry.is_regular_file() && name[0] != '.' && !backup && !prefs) names.push_back(name);
     }
     std::sort(names.begin(), names.end());
     if (names.empty()) {

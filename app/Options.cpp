@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 namespace lumenhall::app {
@@ -9,7 +10,7 @@ namespace {
 bool parseNumber(const std::string& text, double& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
+    return ec == std::errc() && ptr == end && std::isfinite(out);  // "nan" and "inf" parse too
 }
 
 bool parseNumber(const std::string& text, uint64_t& out) {

@@ -64,15 +64,37 @@ std::string DateTime::toString() const {
 }
 
 std::optional<DateTime> DateTime::parse(std::string_view text) {
+    // Exactly "yyyy-MM-dd HH:mm:ss" with an optional ".f" to ".fff" fraction.
+    auto digits = [&](std::size_t at, std::size_t count, int& out) {
+        if (at + count > text.size()) return false;
+        out = 0;
+        for (std::size_t i = at; i < at + count; ++i) {
+            if (text[i] < '0' || text[i] > '9') return false;
+            out = out * 10 + (text[i] - '0');
+        }
+        return true;
+    };
+    auto is = [&](std::size_t at, char c) { return at < text.size() && text[at] == c; };
     CivilTime c;
-    char tail[8] = {0};
-    std::string s(text);
-    int n = std::sscanf(s.c_str(), "%4d-%2d-%2d %2d:%2d:%2d.%3d%1s", &c.year, &c.month, &c.day,
-                        &c.hour, &c.minute, &c.second, &c.millisecond, tail);
-    if (n != 6 && n != 7) return std::nullopt;
-    if (n == 6) c.millisecond = 0;
-    if (c.month < 1 || c.month > 12 || c.day < 1 || c.day > 31 || c.hour < 0 || c.hour > 23 ||
-        c.minute < 0 || c.minute > 59 || c.second < 0 || c.second > 60 || c.millisecond < 0)
+    if (!digits(0, 4, c.year) || !is(4, '-') || !digits(5, 2, c.month) || !is(7, '-') ||
+        !digits(8, 2, c.day) || !is(10, ' ') || !digits(11, 2, c.hour) || !is(13, ':') ||
+        !digits(14, 2, c.minute) || !is(16, ':') || !digits(17, 2, c.second))
+        return std::nullopt;
+    std::size_t end = 19;
+    if (is(19, '.')) {
+        int scale = 100;
+        for (end = 20; end < text.size() && end < 23 && text[end] >= '0' && text[end] <= '9';
+             ++end) {
+            c.millisecond += (text[end] - '0') * scale;
+            scale /= 10;
+        }
+        if (end == 20) return std::nullopt;
+    }
+    if (end != text.size()) return std::nullopt;
+    static constexpr int kDaysIn[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = (c.year % 4 == 0 && c.year % 100 != 0) || c.year % 400 == 0;
+    if (c.month < 1 || c.month > 12 || c.day < 1 || c.day > kDaysIn[c.month - 1] ||
+        (c.month == 2 && c.day == 29 && !leap) || c.hour > 23 || c.minute > 59 || c.second > 59)
         return std::nullopt;
     return fromCivil(c);
 }

@@ -5,6 +5,13 @@
 
 namespace engine {
 
+// A component freed without being ended (never, in normal play) must not stay
+// on the per-frame lists.
+Component::~Component() {
+    updateEntry_.dispose();
+    lateUpdateEntry_.dispose();
+}
+
 Transform& Component::transform() const {
     return object_->transform();
 }

@@ -19,7 +19,7 @@ class Transform;
 class Component {
 public:
     Component() = default;
-    virtual ~Component() = default;
+    virtual ~Component();
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
 
@@ -58,6 +58,7 @@ private:
     bool enableCalled_ = false;  // onEnable ran and onDisable has not yet
     bool started_ = false;
     bool destroying_ = false;
+    bool ended_ = false;  // its disable and destroy hooks have run
     bool wantsUpdate_ = true;
     bool wantsLateUpdate_ = true;
     Subscription updateEntry_;

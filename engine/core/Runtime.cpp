@@ -14,7 +14,18 @@
 
 namespace engine {
 namespace {
-Runtime* gCurrent = nullptr;
+// Live runtimes, oldest first: the newest is current. Tests make and drop them in any order.
+std::vector<Runtime*>& liveRuntimes() {
+    static std::vector<Runtime*> live;
+    return live;
+}
+}  // namespace
+
+BuildScope::BuildScope(Runtime& runtime) : runtime_(runtime) {
+    runtime_.beginBuild();
+}
+BuildScope::~BuildScope() {
+    runtime_.endBuild();
 }
 
 Runtime::Runtime(uint64_t seed)
@@ -24,25 +35,25 @@ Runtime::Runtime(uint64_t seed)
       eventSystem_(std::make_unique<EventSystem>(*this)),
       audio_(std::make_unique<AudioSystem>(*this)),
       screen_(std::make_unique<Screen>()),
-      ui_(std::make_unique<UiContext>()),
-      previous_(gCurrent) {
-    gCurrent = this;
+      ui_(std::make_unique<UiContext>()) {
+    liveRuntimes().push_back(this);
 }
 
 Runtime::~Runtime() {
     // Objects go first, with their hooks, while the schedulers still exist.
     scenes_.unloadAll();
-    gCurrent = previous_;
+    std::erase(liveRuntimes(), this);
 }
 
 Runtime& Runtime::current() {
-    if (!gCurrent)
-        throw std::logic_error("No engine::Runtime exists: make one before using scenes");
-    return *gCurrent;
+    Runtime* runtime = currentOrNull();
+    if (!runtime) throw std::logic_error("No engine::Runtime exists: make one before using scenes");
+    return *runtime;
 }
 
 Runtime* Runtime::currentOrNull() {
-    return gCurrent;
+    auto& live = liveRuntimes();
+    return live.empty() ? nullptr : live.back();
 }
 
 void Runtime::step(float dt) {
@@ -54,9 +65,13 @@ void Runtime::step(float dt) {
     timers_.advance(time_.time);                     // 6. due timers
     tasks_.resumeDue(time_.frameCount, time_.time);  // 7. due tasks
     tweens_.update();                                // 8. tweens
-    lateFrameUpdates_.run();  // 9. late per-frame hooks
-    sweepDestroyed();         // 10. destroyed objects go away
-    runRenderPhase();         // 11. render
+    lateFrameUpdates_.run();                         // 9. late per-frame hooks
+    sweepDestroyed();                                // 10. destroyed objects go away
+    runRenderPhase();                                // 11. render
+}
+
+double Runtime::realtimeNow() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAt_).count();
 }
 
 void Runtime::advanceClocks(float dt) {
@@ -64,8 +79,7 @@ void Runtime::advanceClocks(float dt) {
     time_.deltaTime = dt * time_.timeScale;
     time_.unscaledTime += dt;
     time_.time += time_.deltaTime;
-    time_.realtimeSinceStartup =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAt_).count();
+    time_.realtimeSinceStartup = realtimeNow();
     ++time_.frameCount;
     tasks_.setClock(time_.frameCount, time_.time);
 }
@@ -105,10 +119,9 @@ Object* Runtime::findObject(const std::string& name) const {
 Object& Runtime::instantiate(const Prefab& prefab, Object* parent) {
     Scene* scene = parent ? &parent->scene() : scenes_.activeScene();
     if (!scene) throw std::logic_error("instantiate(" + prefab.name + "): no scene is loaded");
-    beginBuild();
+    BuildScope building(*this);
     Object& object = scene->createObject(prefab.name, parent);
     if (prefab.build) prefab.build(object);
-    endBuild();
     return object;
 }
 
@@ -162,11 +175,14 @@ void Runtime::deactivate(Component& c) {
 
 void Runtime::destroy(Object& object) {
     if (object.destroying_) return;
-    object.walk(true, [](const Object& o) {
-        const_cast<Object&>(o).destroying_ = true;
+    // Everything below is marked now and goes at the sweep even if a hook moves it
+    // elsewhere in the meantime.
+    object.walk(true, [this](const Object& o) {
+        auto& marked = const_cast<Object&>(o);
+        marked.destroying_ = true;
+        pendingDestroy_.emplace_back(&marked);
         return true;
     });
-    pendingDestroy_.emplace_back(&object);
 }
 
 void Runtime::destroy(Component& component) {
@@ -192,36 +208,59 @@ void Runtime::sweepDestroyed() {
 }
 
 void Runtime::endComponent(Component& c) {
+    if (c.ended_) return;
+    c.ended_ = true;
     c.destroying_ = true;
     deactivate(c);
     if (c.awoken_) c.onDestroy();
     tasks_.stopOwnedBy(&c);
     c.updateEntry_.dispose();
     c.lateUpdateEntry_.dispose();
-    c.lifetime_.end();
 }
 
 void Runtime::destroyComponentNow(Component& c) {
     Object& owner = c.object();
     endComponent(c);
+    c.lifetime_.end();
     std::erase_if(owner.components_,
                   [&c](const std::unique_ptr<Component>& p) { return p.get() == &c; });
 }
 
-void Runtime::destroyNow(Object& root) {
+std::vector<Object*> Runtime::subtreeOf(Object& root) {
     std::vector<Object*> subtree;
     root.walk(true, [&](const Object& o) {
         subtree.push_back(const_cast<Object*>(&o));
         return true;
     });
-    for (Object* o : subtree) {
-        o->destroying_ = true;
-        for (auto& c : o->components_) {
-            if (c->lifetime().alive()) endComponent(*c);
+    return subtree;
+}
+
+void Runtime::destroyNow(Object& root) {
+    // Hooks first. They may add components or children to what is going away, so
+    // go round again until a pass finds nothing new to end. Walk by index:
+    // a hook may add to the very list being walked.
+    for (bool ranHooks = true; ranHooks;) {
+        ranHooks = false;
+        for (Object* o : subtreeOf(root)) {
+            o->destroying_ = true;
+            for (std::size_t i = 0; i < o->components_.size(); ++i) {
+                Component& c = *o->components_[i];
+                if (c.ended_) continue;
+                endComponent(c);
+                ranHooks = true;
+            }
+            if (!o->destroyCallbacks_.empty()) {
+                auto callbacks = std::move(o->destroyCallbacks_);
+                o->destroyCallbacks_.clear();
+                for (auto& cb : callbacks) cb();
+                ranHooks = true;
+            }
         }
-        auto callbacks = std::move(o->destroyCallbacks_);
-        o->destroyCallbacks_.clear();
-        for (auto& cb : callbacks) cb();
+    }
+    // Then the references read as none and the memory goes.
+    std::vector<Object*> subtree = subtreeOf(root);
+    for (Object* o : subtree) {
+        for (auto& c : o->components_) c->lifetime_.end();
         o->lifetime_.end();
     }
     if (Transform* p = root.transform_.parent()) std::erase(p->children_, &root.transform_);

@@ -31,6 +31,20 @@ class Scene;
 struct Screen;
 struct UiContext;
 
+class Runtime;
+
+// Creation hooks wait while one of these lives; they run when the outermost ends.
+class BuildScope {
+public:
+    explicit BuildScope(Runtime& runtime);
+    ~BuildScope();
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
+
+private:
+    Runtime& runtime_;
+};
+
 // An object template: instantiate() makes a new object and lets `build` add
 // its components and children before any of their creation hooks run.
 struct Prefab {
@@ -51,6 +65,10 @@ public:
 
     // One frame of `dt` seconds (before time scale).
     void step(float dt);
+
+    // Wall seconds since the runtime was made, read now (time().realtimeSinceStartup is
+    // the value at the start of the frame).
+    double realtimeNow() const;
 
     Time& time() { return time_; }
     const Time& time() const { return time_; }
@@ -96,6 +114,7 @@ public:
     void destroy(Component& component);
 
     // While building (a scene builder, a prefab), creation hooks wait for endBuild().
+    // Prefer BuildScope, which ends the build on every way out.
     void beginBuild() { ++buildDepth_; }
     void endBuild();
 
@@ -117,6 +136,7 @@ private:
     void activate(Component& component);
     void deactivate(Component& component);
     void destroyNow(Object& object);
+    static std::vector<Object*> subtreeOf(Object& root);
     void destroyComponentNow(Component& component);
     void endComponent(Component& component);
 
@@ -144,7 +164,6 @@ private:
     std::vector<Ref<Object>> pendingDestroy_;
     std::vector<Ref<Component>> pendingComponentDestroy_;
     std::chrono::steady_clock::time_point startedAt_ = std::chrono::steady_clock::now();
-    Runtime* previous_ = nullptr;
 };
 
 }  // namespace engine

@@ -66,10 +66,19 @@ void SceneManager::activate(const AsyncLoad& load) {
     if (load.mode == LoadMode::Single) unloadAll();
     scenes_.push_back(std::make_unique<Scene>(runtime_, load.sceneName));
     Scene& scene = *scenes_.back();
-    runtime_.beginBuild();
-    builders_.at(load.sceneName)(scene);
-    scene.loaded_ = true;
-    runtime_.endBuild();
+    try {
+        BuildScope building(runtime_);
+        builders_.at(load.sceneName)(scene);
+        scene.loaded_ = true;
+    } catch (const std::exception& e) {
+        // A scene that cannot be built is reported and left out, not half loaded.
+        Log::error("Scene '" + load.sceneName + "' could not be built: " + e.what());
+        for (int round = 0; round < kUnloadRounds && !scene.objects_.empty(); ++round) {
+            for (Object* root : scene.rootObjects()) runtime_.destroyNow(*root);
+        }
+        scenes_.pop_back();
+        return;
+    }
     sceneLoaded.emit(scene, load.mode);
 }
 
@@ -88,14 +97,29 @@ Scene* SceneManager::findLoaded(const std::string& name) const {
     return nullptr;
 }
 
+bool SceneManager::isLoading(const std::string& name) const {
+    return std::any_of(
+        pending_.begin(), pending_.end(),
+        [&](const std::shared_ptr<AsyncLoad>& load) { return load->sceneName == name; });
+}
+
 Scene* SceneManager::activeScene() const {
     return scenes_.empty() ? nullptr : scenes_.front().get();
 }
 
 void SceneManager::unloadAll() {
-    // Unloading runs the destroy hooks of every object now, not at the end of the frame.
+    // Unloading runs the destroy hooks of every object now, not at the end of the
+    // frame. A hook may create objects in a scene that is going away: they go too.
     for (auto& scene : scenes_) {
-        for (Object* root : scene->rootObjects()) runtime_.destroyNow(*root);
+        for (int round = 0; !scene->objects_.empty(); ++round) {
+            if (round == kUnloadRounds) {
+                Log::error("Scene '" + scene->name() + "': destroy hooks keep creating objects; " +
+                           std::to_string(scene->objects_.size()) +
+                           " are freed without their hooks");
+                break;
+            }
+            for (Object* root : scene->rootObjects()) runtime_.destroyNow(*root);
+        }
     }
     scenes_.clear();
 }

@@ -59,7 +59,13 @@ public:
     // Destroys every scene at once (runtime shutdown).
     void unloadAll();
 
+    // True while a load of this scene is requested and not yet done.
+    bool isLoading(const std::string& name) const;
+
 private:
+    // Destroy hooks that keep creating objects during an unload get this many rounds.
+    static constexpr int kUnloadRounds = 16;
+
     void activate(const AsyncLoad& load);
 
     Runtime& runtime_;

@@ -458,6 +458,7 @@ struct RepeatSink : Sink<T> {
 template <class T>
 struct ShareState : std::enable_shared_from_this<ShareState<T>> {
     explicit ShareState(Observable<T> shared) : source(std::move(shared)) {}
+    ~ShareState() { connection.dispose(); }
 
     Observable<T> source;
     std::shared_ptr<Broadcast<T>> subscribers = Broadcast<T>::make();
@@ -467,11 +468,13 @@ struct ShareState : std::enable_shared_from_this<ShareState<T>> {
     Subscription subscribe(Observer<T> down) {
         Subscription entry = subscribers->add(std::move(down));
         if (!connected) connect();
-        std::weak_ptr<ShareState> weak = this->shared_from_this();
-        return Subscription([weak, entry]() mutable {
+        // Held strongly: the shared stream may be a temporary, and the last subscriber to
+        // leave must still be able to end the upstream subscription. Nothing upstream holds
+        // the state, so there is no cycle.
+        std::shared_ptr<ShareState> self = this->shared_from_this();
+        return Subscription([self, entry]() mutable {
             entry.dispose();
-            auto self = weak.lock();
-            if (self && self->connected && self->subscribers->size() == 0) self->disconnect();
+            if (self->connected && self->subscribers->size() == 0) self->disconnect();
         });
     }
 

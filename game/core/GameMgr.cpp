@@ -52,6 +52,7 @@ void GameMgr::Init() {
             completePrepare();
             continue;
         }
+        if (scenes.isLoading(name)) continue;  // on its way: its load event counts the step
         engine::Log::info(replaceFirst("{0}シーンが存在しないため、追加します。", "{0}", name));
         scenes.loadScene(name, engine::LoadMode::Additive);
     }
@@ -60,7 +61,7 @@ void GameMgr::Init() {
 void GameMgr::start() {
     if (loadingPnl) loadingPnl->setActive(true);
     gameStartCheckCounter.asObservable()
-        .first([](int count) { return count > 1; })
+        .first([](int count) { return count >= PREPARE_COUNT; })
         .subscribe([this](int) { startGame(); })
         .addTo(*this);
     if (settingBtn)
@@ -122,7 +123,7 @@ void GameMgr::doOfflineReward() {
 
 void GameMgr::onApplicationPause(bool paused) {
     if (paused) {
-        if (gameStartCheckCounter.value() < PREPARE_COUNT) return;
+        if (!isRunning()) return;
         with<SaveMgr>([](SaveMgr& save) { save.saveGoBgAppTime(); });
         MstMgr* mst = MstMgr::Instance();
         std::string body = mst ? mst->GetText("push_comeback") : std::string();
@@ -131,7 +132,7 @@ void GameMgr::onApplicationPause(bool paused) {
         return;
     }
     with<NotifMgr>([](NotifMgr& notif) { notif.cancelAllNotificaton(); });
-    if (gameStartCheckCounter.value() > 1) doOfflineReward();
+    if (isRunning()) doOfflineReward();
 }
 
 void GameMgr::showSettingPnl() {

@@ -5,6 +5,7 @@
 
 #include "game/audio/AudioMgr.h"
 #include "game/core/GameMgr.h"
+#include "game/economy/UtilityMgr.h"
 #include "game/museum/MuseumMgr.h"
 
 namespace lumenhall {
@@ -17,14 +18,8 @@ engine::SaveStore& SaveMgr::requireStore() const {
 
 std::string SaveMgr::elapsedSince(double startRealTime) const {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.5f", runtime().time().realtimeSinceStartup - startRealTime);
+    std::snprintf(buf, sizeof buf, "%.5f", runtime().realtimeNow() - startRealTime);
     return buf;
-}
-
-bool SaveMgr::validSlot(int slot) const {
-    if (slot >= 0 && slot < kSlotCount) return true;
-    engine::Log::info("wrong slot:" + std::to_string(slot));
-    return false;
 }
 
 int64_t SaveMgr::tGetCrntTime() const {
@@ -33,11 +28,17 @@ int64_t SaveMgr::tGetCrntTime() const {
 }
 
 int64_t SaveMgr::tGetTimeStamp(int slot) {
-    if (!validSlot(slot)) return 0;
+    const std::string* file = slotFile(slot);
+    if (!file) return 0;
     int64_t stamp = 0;
-    const std::string& file = saveTags[static_cast<std::size_t>(slot)];
-    if (requireStore().exists(file, "timeStamp")) requireStore().load(file, "timeStamp", stamp);
+    requireStore().load(*file, "timeStamp", stamp);
     return stamp;
+}
+
+const std::string* SaveMgr::slotFile(int slot) const {
+    if (slot >= 0 && slot < kSlotCount) return &saveTags[static_cast<std::size_t>(slot)];
+    engine::Log::info("wrong slot:" + std::to_string(slot));
+    return nullptr;
 }
 
 void SaveMgr::loadLatest() {
@@ -55,7 +56,7 @@ void SaveMgr::loadLatest() {
 }
 
 engine::Task SaveMgr::loadAllData(int slot) {
-    double started = runtime().time().realtimeSinceStartup;
+    double started = runtime().realtimeNow();
     MuseumMgr* museum = MuseumMgr::Instance();
     int flag = 0, backFlag = 0;
     tLoadData(slot, "crntTutorialFlag", flag, 0);
@@ -81,22 +82,31 @@ bool SaveMgr::safeSave() {
 
 engine::Task SaveMgr::saveAllData(int slot) {
     nowSaving = true;
-    double started = runtime().time().realtimeSinceStartup;
+    // However the task ends (finished, stopped, its manager destroyed), saving is over.
+    struct SavingFlag {
+        bool& flag;
+        ~SavingFlag() { flag = false; }
+    } saving{nowSaving};
+    double started = runtime().realtimeNow();
     const std::string& file = saveTags[static_cast<std::size_t>(slot)];
     requireStore().save(file, "timeStamp", int64_t{0});
-    MuseumMgr* museum = MuseumMgr::Instance();
-    co_await tSaveData(slot, "crntTutorialFlag", museum ? museum->crntTutorialFlag : 0);
-    co_await tSaveData(slot, "crntTutorialBackFlag", museum ? museum->crntTutorialBackFlag : 0);
+    // The tutorial flags are read when each is written: the museum may be gone by then.
+    auto flag = [](int MuseumMgr::*field) {
+        MuseumMgr* museum = MuseumMgr::Instance();
+        return museum ? museum->*field : 0;
+    };
+    co_await tSaveData(slot, "crntTutorialFlag", flag(&MuseumMgr::crntTutorialFlag));
+    co_await tSaveData(slot, "crntTutorialBackFlag", flag(&MuseumMgr::crntTutorialBackFlag));
     requireStore().save(file, "timeStamp", tGetCrntTime());
     engine::Log::info("<color=red>SLOT" + std::to_string(slot) + " SAVED!!! </color> " +
                       elapsedSince(started));
-    nowSaving = false;
 }
 
 void SaveMgr::deleteSaveData(int slot) {
-    if (!validSlot(slot)) return;
+    const std::string* file = slotFile(slot);
+    if (!file) return;
     engine::Log::info("delete slot:" + std::to_string(slot));
-    requireStore().deleteFile(saveTags[static_cast<std::size_t>(slot)]);
+    requireStore().deleteFile(*file);
 }
 
 void SaveMgr::deleteAllSaveData() {
@@ -105,8 +115,7 @@ void SaveMgr::deleteAllSaveData() {
 }
 
 void SaveMgr::changeLang(int langIndex) {
-    // Taken as given, like any enum conversion of the helpers: no range check.
-    crntLang = static_cast<LangType>(langIndex);
+    crntLang = UtilityMgr::IntToEnum<LangType>(langIndex);  // as given, no range check
     saveLangSetting(crntLang);
 }
 

@@ -121,7 +121,8 @@ public:
 private:
     engine::Task loadAllData(int slot);
     engine::Task saveAllData(int slot);
-    bool validSlot(int slot) const;
+    // The slot's file name; none (and "wrong slot:" logged) for a slot outside 0..2.
+    const std::string* slotFile(int slot) const;
     engine::SaveStore& requireStore() const;
     std::string elapsedSince(double startRealTime) const;
 };
@@ -130,13 +131,16 @@ private:
 
 template <class T>
 engine::Task SaveMgr::tSaveData(int slot, std::string tag, T data) {
-    requireStore().save(saveTags.at(static_cast<std::size_t>(slot)), tag, data);
+    if (const std::string* file = slotFile(slot)) requireStore().save(*file, tag, data);
     co_await engine::nextFrame();
 }
 
 template <class T>
 bool SaveMgr::tLoadData(int slot, const std::string& tag, T& data, const T& defaultValue) {
-    return tLoadCommonData(saveTags.at(static_cast<std::size_t>(slot)), tag, data, defaultValue);
+    const std::string* file = slotFile(slot);
+    if (file) return tLoadCommonData(*file, tag, data, defaultValue);
+    data = defaultValue;
+    return false;
 }
 
 template <class T>
@@ -154,27 +158,29 @@ bool SaveMgr::tLoadCommonData(const std::string& fileName, const std::string& ta
 
 template <class T>
 engine::Task SaveMgr::tSaveList(int slot, std::string tag, std::vector<T> data) {
-    tSaveCommonList(saveTags.at(static_cast<std::size_t>(slot)), tag, data);
+    if (const std::string* file = slotFile(slot)) tSaveCommonList(*file, tag, data);
     co_await engine::nextFrame();
 }
 
 template <class T>
 engine::Task SaveMgr::tLoadList(int slot, std::string tag, std::vector<T>& data) {
-    tLoadCommonList(saveTags.at(static_cast<std::size_t>(slot)), tag, data);
+    if (const std::string* file = slotFile(slot)) tLoadCommonList(*file, tag, data);
     co_await engine::nextFrame();
 }
 
 template <class T, std::size_t N>
 engine::Task SaveMgr::tSaveArray(int slot, std::string tag, std::array<T, N> data) {
-    requireStore().save(saveTags.at(static_cast<std::size_t>(slot)), tag,
-                        std::vector<T>(data.begin(), data.end()));
+    if (const std::string* file = slotFile(slot)) {
+        requireStore().save(*file, tag, std::vector<T>(data.begin(), data.end()));
+    }
     co_await engine::nextFrame();
 }
 
 template <class T, std::size_t N>
 engine::Task SaveMgr::tLoadArray(int slot, std::string tag, std::array<T, N>& data) {
     std::vector<T> stored;
-    if (requireStore().load(saveTags.at(static_cast<std::size_t>(slot)), tag, stored)) {
+    const std::string* file = slotFile(slot);
+    if (file && requireStore().load(*file, tag, stored)) {
         // Elements beyond the array are dropped rather than written past its end.
         for (std::size_t i = 0; i < stored.size() && i < N; ++i) data[i] = stored[i];
     }
@@ -183,14 +189,15 @@ engine::Task SaveMgr::tLoadArray(int slot, std::string tag, std::array<T, N>& da
 
 template <class K, class V>
 engine::Task SaveMgr::tSaveDictionary(int slot, std::string tag, std::map<K, V> data) {
-    requireStore().save(saveTags.at(static_cast<std::size_t>(slot)), tag, data);
+    if (const std::string* file = slotFile(slot)) requireStore().save(*file, tag, data);
     co_await engine::nextFrame();
 }
 
 template <class K, class V>
 engine::Task SaveMgr::tLoadDictionary(int slot, std::string tag, std::map<K, V>& data) {
     std::map<K, V> stored;
-    if (requireStore().load(saveTags.at(static_cast<std::size_t>(slot)), tag, stored)) {
+    const std::string* file = slotFile(slot);
+    if (file && requireStore().load(*file, tag, stored)) {
         for (auto& [key, value] : stored) data[key] = value;
     }
     co_await engine::nextFrame();
@@ -213,7 +220,7 @@ void SaveMgr::tLoadCommonList(const std::string& fileName, const std::string& ta
 template <class T>
 engine::Task SaveMgr::tSaveRxData(int slot, std::string tag,
                                   const engine::ObservableValue<T>& data) {
-    requireStore().save(saveTags.at(static_cast<std::size_t>(slot)), tag, data.value());
+    if (const std::string* file = slotFile(slot)) requireStore().save(*file, tag, data.value());
     co_await engine::nextFrame();
 }
 
@@ -236,7 +243,7 @@ void SaveMgr::tSaveReactiveArray(int slot, const std::string& tag,
                                  const std::vector<engine::ObservableValue<T>*>& data) {
     std::vector<T> values;
     for (const auto* item : data) values.push_back(item->value());
-    requireStore().save(saveTags.at(static_cast<std::size_t>(slot)), tag, values);
+    if (const std::string* file = slotFile(slot)) requireStore().save(*file, tag, values);
 }
 
 template <class T>
@@ -251,7 +258,9 @@ bool SaveMgr::tLoadReactiveArray(int slot, const std::string& tag,
                                  const std::vector<engine::ObservableValue<T>*>& data,
                                  const std::vector<T>& defaultValues) {
     std::vector<T> stored;
-    if (!requireStore().load(saveTags.at(static_cast<std::size_t>(slot)), tag, stored)) {
+    const std::string* file = slotFile(slot);
+    if (!file) return false;
+    if (!requireStore().load(*file, tag, stored)) {
         engine::Log::info(tag + " data not exists.");
         for (std::size_t i = 0; i < data.size() && i < defaultValues.size(); ++i)
             data[i]->setValue(defaultValues[i]);
@@ -268,7 +277,7 @@ void SaveMgr::save(const std::string& fileName, const T& data) {
 
 template <class T>
 bool SaveMgr::load(const std::string& fileName, T& output) {
-    if (requireStore().exists(fileName) && requireStore().load(fileName, "", output)) return true;
+    if (requireStore().load(fileName, "", output)) return true;
     output = T{};
     return false;
 }

@@ -23,6 +23,8 @@ set +e
 "$bin" --no-such-flag 2>"$dir/err.log"; code=$?
 [ "$code" -eq 2 ] || fail "bad flag exit code $code"
 [ "$(wc -l <"$dir/err.log")" -eq 1 ] || fail "bad flag error is not one line"
+"$bin" --headless --seconds nan --data-dir "$dir/nan" 2>"$dir/nan.log"; code=$?
+[ "$code" -eq 2 ] || fail "--seconds nan exit code $code"
 touch "$dir/file"
 "$bin" --headless --seconds 1 --data-dir "$dir/file/sub" 2>"$dir/err2.log"; code=$?
 [ "$code" -eq 2 ] || fail "unwritable data dir exit code $code"

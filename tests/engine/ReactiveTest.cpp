@@ -441,3 +441,15 @@ TEST_F(ReactiveTest, SignalsOfTheRuntimeBecomeStreams) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReactiveShare, TheLastSubscriberLeavingEndsTheUpstreamEvenWhenTheSharedStreamWasATemporary) {
+    engine::EventStream<int> source;
+    engine::Subscription only = source.asObservable().share().subscribe([](const int&) {});
+    EXPECT_EQ(source.subscriberCount(), 1u);
+    only.dispose();
+    EXPECT_EQ(source.subscriberCount(), 0u);
+}
+
+}  // namespace

@@ -192,6 +192,120 @@ TEST_F(RuntimeTest, TransformsComposeAndKeepWorldPlacementWhenReparented) {
     EXPECT_NEAR(b.eulerAngles().y, 90, 1e-3);
 }
 
+// Destroy hooks that change what is being destroyed.
+struct Ticker : Component {
+    int* ticks = nullptr;
+    void update() override { ++*ticks; }
+};
+struct OnDestroyDoes : Component {
+    std::function<void(Component&)> action;
+    void onDestroy() override { action(*this); }
+};
+
+struct DestroyHookCase {
+    const char* name;
+    std::function<void(Component&, int*)> hook;
+};
+
+class DestroyHooks : public ::testing::TestWithParam<DestroyHookCase> {};
+
+TEST_P(DestroyHooks, WhatADestroyHookAddsOrMovesGoesWithTheObjectAndNothingRunsAfterwards) {
+    Runtime rt;
+    int ticks = 0;
+    rt.scenes().registerScene("S", [&](Scene& s) {
+        s.createObject("keep");
+        Object& dying = s.createObject("dying");
+        s.createObject("child", &dying);
+        dying.addComponent<OnDestroyDoes>().action = [&](Component& c) {
+            GetParam().hook(c, &ticks);
+        };
+    });
+    rt.scenes().loadScene("S");
+    rt.step(kDt);
+    Ref<Object> child = rt.findObject("child");
+    rt.findObject("dying")->destroy();
+    for (int i = 0; i < 3; ++i) rt.step(kDt);
+    EXPECT_EQ(ticks, 0);
+    EXPECT_FALSE(child);
+    EXPECT_EQ(rt.findObject("dying"), nullptr);
+    Object* keep = rt.findObject("keep");
+    ASSERT_NE(keep, nullptr);
+    EXPECT_EQ(keep->transform().childCount(), 0);
+    EXPECT_EQ(rt.scenes().findLoaded("S")->objects().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runtime, DestroyHooks,
+    ::testing::Values(
+        DestroyHookCase{
+            "AddsAComponentToItsObject",
+            [](Component& c, int* ticks) { c.object().addComponent<Ticker>().ticks = ticks; }},
+        DestroyHookCase{
+            "SpawnsAChildUnderIt",
+            [](Component& c, int* ticks) {
+                c.object().scene().createObject("late", &c.object()).addComponent<Ticker>().ticks =
+                    ticks;
+            }},
+        DestroyHookCase{"MovesAMarkedChildAway",
+                        [](Component& c, int*) {
+                            c.object().find("child")->transform().setParent(
+                                &c.runtime().findObject("keep")->transform());
+                        }}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(SceneLoading, ReplacingScenesEndsWhatTheirDestroyHooksCreate) {
+    Runtime rt;
+    int ticks = 0;
+    rt.scenes().registerScene("A", [&](Scene& s) {
+        s.createObject("a").addComponent<OnDestroyDoes>().action = [&](Component& c) {
+            c.runtime().instantiate(
+                {"effect", [&](Object& o) { o.addComponent<Ticker>().ticks = &ticks; }});
+        };
+    });
+    rt.scenes().registerScene("B", [](Scene& s) { s.createObject("b"); });
+    rt.scenes().loadScene("A");
+    rt.step(kDt);
+    rt.scenes().loadScene("B");
+    for (int i = 0; i < 3; ++i) rt.step(kDt);
+    EXPECT_EQ(ticks, 0);
+    EXPECT_EQ(rt.findObject("effect"), nullptr);
+}
+
+TEST(SceneLoading, ABuilderThatThrowsIsReportedAndLaterCreationHooksStillRun) {
+    Runtime rt;
+    LogCapture log;
+    rt.scenes().registerScene("Broken", [](Scene& s) {
+        s.createObject("half");
+        throw std::runtime_error("missing tuning");
+    });
+    rt.scenes().registerScene("S", [](Scene& s) { s.createObject("root"); });
+    rt.scenes().loadScene("Broken");
+    rt.step(kDt);
+    EXPECT_EQ(rt.scenes().findLoaded("Broken"), nullptr);
+    EXPECT_EQ(log.countContaining("missing tuning"), 1);
+
+    rt.scenes().loadScene("S");
+    rt.step(kDt);
+    EXPECT_THROW(rt.instantiate({"bad", [](Object&) { throw std::runtime_error("bad template"); }}),
+                 std::runtime_error);
+    struct Wakes : Component {
+        bool woke = false;
+        void awake() override { woke = true; }
+    };
+    EXPECT_TRUE(rt.findObject("root")->addComponent<Wakes>().woke);
+}
+
+TEST(RuntimeCurrent, TheNewestLiveRuntimeIsCurrentWhateverOrderTheyEndIn) {
+    auto a = std::make_unique<Runtime>();
+    auto b = std::make_unique<Runtime>();
+    a.reset();
+    EXPECT_EQ(Runtime::currentOrNull(), b.get());
+    b = std::make_unique<Runtime>();  // the new one is made before the old one ends
+    EXPECT_EQ(Runtime::currentOrNull(), b.get());
+    b.reset();
+    EXPECT_EQ(Runtime::currentOrNull(), nullptr);
+}
+
 TEST(SceneLoading, AdditiveLoadsKeepTheOthersAndRaiseTheLoadedEventAfterCreation) {
     Journal journal;
     Runtime rt;
@@ -308,8 +422,13 @@ TEST(DateTimeClock, CivilRoundTripAndDifferences) {
     EXPECT_DOUBLE_EQ(t.addSeconds(3600).secondsSince(t), 3600);
     EXPECT_EQ(DateTime::fromCivil(1970, 1, 1).milliseconds(), 0);
     EXPECT_EQ(DateTime::fromCivil(1969, 12, 31, 23).toString(), "1969-12-31 23:00:00.000");
-    EXPECT_FALSE(DateTime::parse("2024-13-01 00:00:00").has_value());
-    EXPECT_FALSE(DateTime::parse("yesterday").has_value());
+    EXPECT_EQ(DateTime::parse("2024-02-29 23:59:30.05"), t.addSeconds(0.05));
+    EXPECT_EQ(DateTime::parse("2024-02-29 23:59:30"), t);
+    for (const char* bad : {"2024-13-01 00:00:00", "yesterday", "2023-02-29 00:00:00",
+                            "2024-02-31 00:00:00", "2024-02-29 23:59:30 junk",
+                            "2024-02-29 23:59:30.", "2024-02-29T23:59:30", "2024-02-29 24:00:00"}) {
+        EXPECT_FALSE(DateTime::parse(bad).has_value()) << bad;
+    }
 }
 
 }  // namespace

@@ -100,11 +100,41 @@ TEST(SlotSave, AnInterruptedSaveLeavesTheOtherSlotsToRestoreFrom) {
 TEST(SlotSave, WrongSlotNumbersAreLoggedAndChangeNothing) {
     GameWorld world;
     world.start();
+    SaveMgr* save = SaveMgr::Instance();
     engine::LogCapture log;
-    EXPECT_EQ(SaveMgr::Instance()->tGetTimeStamp(3), 0);
-    SaveMgr::Instance()->deleteSaveData(-1);
-    EXPECT_TRUE(log.has("wrong slot:3"));
-    EXPECT_TRUE(log.has("wrong slot:-1"));
+    EXPECT_EQ(save->tGetTimeStamp(3), 0);
+    save->deleteSaveData(-1);
+    int value = 7;
+    EXPECT_FALSE(save->tLoadData(5, "crntTutorialFlag", value, 0));
+    EXPECT_EQ(value, 0);
+    save->startTask(save->tSaveData(9, "crntTutorialFlag", 1));
+    save->startTask(save->tSaveList<int>(-2, "list", {1}));
+    world.frames(2);
+    for (const char* line :
+         {"wrong slot:3", "wrong slot:-1", "wrong slot:5", "wrong slot:9", "wrong slot:-2"}) {
+        EXPECT_TRUE(log.has(line)) << line;
+    }
+    EXPECT_EQ(log.countContaining("task ended with an error"), 0);
+}
+
+TEST(SlotSave, AStoppedSaveDoesNotBlockTheNextOne) {
+    GameWorld world;
+    world.start();
+    SaveMgr* save = SaveMgr::Instance();
+    ASSERT_TRUE(save->safeSave());
+    save->cSaveAllData.stop();
+    EXPECT_FALSE(save->nowSaving);
+    EXPECT_TRUE(save->safeSave());
+}
+
+TEST(SlotSave, TheSavedLineIsLoggedWhenTheSlotIsComplete) {
+    GameWorld world;
+    world.start();
+    engine::LogCapture log;
+    SaveMgr::Instance()->safeSave();
+    EXPECT_EQ(log.countContaining("SLOT1 SAVED!!! </color> "), 0);
+    world.frames(3);
+    EXPECT_EQ(log.countContaining("<color=red>SLOT1 SAVED!!! </color> "), 1);
 }
 
 TEST(Settings, DeletingAllSaveDataKeepsTheWalletAndResetsSettingsToDefaults) {

@@ -59,6 +59,21 @@ TEST(Startup, UiAlreadyLoadedStillCountsAsAStep) {
     EXPECT_EQ(log.count("UIシーンが存在しないため、追加します。"), 0);
 }
 
+TEST(Startup, UiAskedForInTheSameFrameAsMainIsLoadedAndCountedOnce) {
+    GameWorld world;
+    world.runtime().scenes().loadScene("Main");
+    world.runtime().scenes().loadScene("UI", engine::LoadMode::Additive);
+    engine::LogCapture log;
+    world.frames(10);
+    EXPECT_TRUE(world.started());
+    EXPECT_EQ(log.countContaining("is duplicated"), 0);
+    EXPECT_EQ(GameMgr::Instance()->gameStartCheckCounter.value(), 2);
+    int uiScenes = 0;
+    for (engine::Scene* scene : world.runtime().scenes().loadedScenes())
+        uiScenes += scene->name() == "UI";
+    EXPECT_EQ(uiScenes, 1);
+}
+
 TEST(Startup, TheLoadingCoverIsUpUntilTheGameStarts) {
     GameWorld world;
     world.runtime().scenes().setLoadFrames("UI", 5);
