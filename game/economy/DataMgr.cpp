@@ -212,17 +212,25 @@ int DataMgr::planetLevel(int lvOffset) const {
     return it->second.lv + lvOffset;
 }
 
+const PlntMst& DataMgr::planetMaster() const {
+    const MstMgr* mst = MstMgr::Instance();
+    if (!mst) {
+        throw std::logic_error(
+            "the planet's master record is read without the MstMgr of the scene");
+    }
+    return mst->GetPlntData(kPlanetId);
+}
+
 int DataMgr::getPlntEffectMoney(int lvOffset) const {
     return PlntFormula::effectMoney(visitorPayConficient, visitorPayBase, planetLevel(lvOffset));
 }
 
 int DataMgr::getPlntEffectShard(int lvOffset) const {
-    return PlntFormula::effectShard(MstMgr::Instance()->GetPlntData(kPlanetId),
-                                    planetLevel(lvOffset));
+    return PlntFormula::effectShard(planetMaster(), planetLevel(lvOffset));
 }
 
 engine::BigInt DataMgr::getPlntUpgradeCost(int lvOffset) const {
-    const PlntMst& plnt = MstMgr::Instance()->GetPlntData(kPlanetId);
+    const PlntMst& plnt = planetMaster();
     return PlntFormula::upgradeCost(plnt.costFirst, plnt.costRateUp, planetLevel(lvOffset));
 }
 
@@ -241,7 +249,7 @@ MyZodiac* DataMgr::GetMyZodiac(std::string_view id) {
 }
 
 void DataMgr::ForEachZodiac(const std::function<void(MyZodiac&)>& action) {
-    for (auto& [id, zodiac] : myZodiacMap) action(zodiac);
+    myZodiacMap.forEach([&](const std::string&, MyZodiac& zodiac) { action(zodiac); });
 }
 
 void DataMgr::insertZodiac(const std::vector<MyZodiac>& zodiacList) {

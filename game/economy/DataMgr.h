@@ -25,6 +25,8 @@
 
 namespace lumenhall {
 
+struct PlntMst;
+
 class DataMgr : public SingletonBehaviour<DataMgr> {
 public:
     static inline const std::string ITEM_SAVE_STR = "myItem";
@@ -117,7 +119,10 @@ public:
     std::string getPlntUpgradeCostString() const;
 
     // ---- constellations --------------------------------------------------------------------
+    // The record stays where it is while others are added; none when not owned.
     MyZodiac* GetMyZodiac(std::string_view id);
+    // In unlocking order. The action must not unlock constellations: insertZodiac during
+    // the walk throws std::logic_error, before anything is added or saved.
     void ForEachZodiac(const std::function<void(MyZodiac&)>& action);
     MyZodiac CreateInitMyZodiac(const std::string& id) const { return MyZodiac{id, false, 0}; }
     // Adds the records in order, then saves. An id already owned throws std::invalid_argument
@@ -149,6 +154,8 @@ private:
     MyItem& item(ItemType type);
     const MyItem& item(ItemType type) const;
     int planetLevel(int lvOffset) const;
+    // The master record of kPlanetId; std::logic_error when the scene has no MstMgr.
+    const PlntMst& planetMaster() const;
     void savePlnt();
     void saveZodiac();
 

@@ -2,13 +2,17 @@
 // A map that remembers the order its entries were added in, and keeps it in its saved form
 // (a list of [key, value] pairs). For the owned constellations, which the sky walks in the
 // order they were unlocked. Lookups scan the list: it holds a dozen entries at most.
+//
+// Entries stay where they are when others are added (a deque only grows at its end), so a
+// pointer from find() stays good until clear(). Adding or clearing while forEach walks the
+// map would change the list under the walk, so it throws std::logic_error instead.
 
 #include <algorithm>
+#include <deque>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "engine/save/SaveType.h"
 
@@ -35,23 +39,61 @@ public:
     }
     // Adds at the end; false, with nothing changed, when the key is there already.
     bool insert(K key, V value) {
+        refuseDuringWalk("added to");
         if (contains(key)) return false;
         entries_.emplace_back(std::move(key), std::move(value));
         return true;
     }
 
+    // Calls action(key, value) for every entry in order. The action may change the values
+    // but not add entries (see the top of the file).
+    template <class Action>
+    void forEach(Action&& action) {
+        WalkScope scope(walks_.count);
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            Entry& entry = entries_[i];
+            action(static_cast<const K&>(entry.first), entry.second);
+        }
+    }
+
     std::size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
-    void clear() { entries_.clear(); }
-    auto begin() { return entries_.begin(); }
-    auto end() { return entries_.end(); }
+    void clear() {
+        refuseDuringWalk("cleared");
+        entries_.clear();
+    }
+    // Read-only walks; a walk that changes values goes through forEach.
     auto begin() const { return entries_.begin(); }
     auto end() const { return entries_.end(); }
 
-    bool operator==(const OrderedMap&) const = default;
+    bool operator==(const OrderedMap& other) const { return entries_ == other.entries_; }
 
 private:
-    std::vector<Entry> entries_;
+    // Walks in progress. A copy of the map is not being walked, so copies start at 0.
+    struct WalkCount {
+        int count = 0;
+        WalkCount() = default;
+        WalkCount(const WalkCount&) noexcept {}
+        WalkCount& operator=(const WalkCount&) noexcept { return *this; }
+    };
+    // Counts a walk for as long as it runs, an action that throws included.
+    struct WalkScope {
+        explicit WalkScope(int& count) : count_(count) { ++count_; }
+        ~WalkScope() { --count_; }
+        WalkScope(const WalkScope&) = delete;
+        WalkScope& operator=(const WalkScope&) = delete;
+        int& count_;
+    };
+
+    void refuseDuringWalk(const char* what) const {
+        if (walks_.count > 0) {
+            throw std::logic_error(std::string("an ordered map is ") + what +
+                                   " while it is being walked; change it after the walk");
+        }
+    }
+
+    std::deque<Entry> entries_;
+    WalkCount walks_;
 };
 
 template <class K, class V>

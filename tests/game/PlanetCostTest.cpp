@@ -120,8 +120,7 @@ TEST_F(PlanetTest, FirstLevelValues) {
     EXPECT_EQ(data.getPlntEffectShard(0),
               plnt().effectFirst + (plnt().spEachLv ? 1 / plnt().spEachLv : 0) * plnt().spRatePlus);
     EXPECT_EQ(data.getPlntUpgradeCost(0), plnt().costFirst);
-    EXPECT_EQ(data.getPlntUpgradeCostString(),
-              UtilityMgr::ToReadableString(BigInt(plnt().costFirst)));
+    EXPECT_EQ(data.getPlntUpgradeCostString(), "2.80a");
 }
 
 TEST_F(PlanetTest, LevelUpIsSavedAndPublishedAndTheNextValuesBecomeCurrent) {
@@ -154,10 +153,7 @@ TEST_F(PlanetTest, TutorialSumsTheFirstFourCostsFromAnyLevel) {
     const int level = data.GetMyPlnt("normal")->lv;
     BigInt sum(0);
     for (int target = 1; target <= 4; ++target) sum += data.getPlntUpgradeCost(target - level);
-    BigInt expected(0);
-    for (int lv = 1; lv <= 4; ++lv)
-        expected += PlntFormula::upgradeCost(plnt().costFirst, plnt().costRateUp, lv);
-    EXPECT_EQ(sum, expected);
+    EXPECT_EQ(sum, 16842);  // 2800 + 3583 + 4587 + 5872
 }
 
 TEST_F(PlanetTest, ConstellationPriceRisesWithEachProjection) {
@@ -227,6 +223,52 @@ TEST(OwnedConstellations, KeepTheirUnlockingOrderAcrossARestart) {
     world.data().ForEachZodiac(
         [&](MyZodiac& z) { order.push_back(z.id + (z.isProjected ? "*" : "")); });
     EXPECT_EQ(order, (std::vector<std::string>{"Virgo", "Cassiopeia*", "Lyra"}));
+}
+
+TEST_F(PlanetTest, AConstellationRecordStaysPutWhileMoreAreUnlocked) {
+    data.insertZodiac({data.CreateInitMyZodiac("Virgo")});
+    MyZodiac* virgo = data.GetMyZodiac("Virgo");
+    ASSERT_NE(virgo, nullptr);
+    // Enough unlocks to outgrow any first allocation of the records.
+    std::vector<MyZodiac> more;
+    for (int i = 0; i < 100; ++i)
+        more.push_back(data.CreateInitMyZodiac("Star" + std::to_string(i)));
+    data.insertZodiac(more);
+    EXPECT_EQ(data.GetMyZodiac("Virgo"), virgo);
+    data.updateZodiac("Virgo", true);
+    EXPECT_TRUE(virgo->isProjected);
+    EXPECT_EQ(virgo->id, "Virgo");
+}
+
+TEST_F(PlanetTest, UnlockingDuringTheWalkIsRefusedBeforeAnythingChanges) {
+    data.insertZodiac({data.CreateInitMyZodiac("Virgo"), data.CreateInitMyZodiac("Lyra")});
+    std::vector<std::string> walked;
+    auto unlockWhileWalking = [&](MyZodiac& z) {
+        walked.push_back(z.id);
+        data.insertZodiac({data.CreateInitMyZodiac("Orion")});
+    };
+    EXPECT_THROW(data.ForEachZodiac(unlockWhileWalking), std::logic_error);
+    EXPECT_EQ(walked, std::vector<std::string>{"Virgo"});
+    EXPECT_EQ(data.GetMyZodiac("Orion"), nullptr);
+    std::string error;
+    auto disk = engine::SaveStore::open(dir.path(), error);
+    auto saved = disk->load<OrderedMap<std::string, MyZodiac>>("myZodiac", "");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->size(), 2u);
+
+    // The refused walk is over: unlocking works again, and a walk may change the records.
+    data.insertZodiac({data.CreateInitMyZodiac("Orion")});
+    data.ForEachZodiac([](MyZodiac& z) { z.storyOpenCount += 1; });
+    EXPECT_EQ(data.GetMyZodiac("Orion")->storyOpenCount, 1);
+}
+
+TEST_F(PlanetTest, PlanetValuesWithoutTheMasterManagerAreAnError) {
+    world.runtime().destroy(world.mst());
+    world.frames(1);  // destruction is swept at the end of the frame
+    engine::LogCapture log;
+    EXPECT_THROW(data.getPlntUpgradeCost(0), std::logic_error);
+    EXPECT_THROW(data.getPlntEffectShard(0), std::logic_error);
+    EXPECT_TRUE(log.has("MstMgr is nothing"));
 }
 
 TEST(OwnedPlanets, AStoredMapWithoutTheGamesPlanetGetsItAtLevelOne) {
