@@ -5,6 +5,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/ui/UiContext.h"
+#include "game/economy/EnumNames.h"
 #include "game/master/MasterData.h"
 #include "game/master/TextFormat.h"
 #include "game/save/SaveMgr.h"
@@ -84,6 +86,10 @@ void MstMgr::SetLang(LangType langType) {
         }
     }
     if (!chosen) return;
+    // The labels draw with the face of this language (the CJK glyph forms differ).
+    for (const auto& [name, value] : EnumNames<LangType>::values) {
+        if (value == langType) runtime().ui().textLanguage = std::string(name);
+    }
     textMap.clear();
     for (const TextMst& record : chosen->items) {
         if (!textMap.emplace(record.id, &record).second) {
