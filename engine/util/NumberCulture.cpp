@@ -1,6 +1,5 @@
 #include "engine/util/NumberCulture.h"
 
-#include <array>
 #include <cctype>
 #include <cstdlib>
 #include <utility>
@@ -11,6 +10,7 @@ namespace {
 
 constexpr const char* kNarrowNoBreakSpace = "\u202F";
 constexpr const char* kNoBreakSpace = "\u00A0";
+constexpr const char* kApostrophe = "\u2019";  // the Swiss thousands mark
 
 struct LanguageSeparators {
     std::string_view language;  // ISO 639-1, lower case
@@ -18,20 +18,59 @@ struct LanguageSeparators {
     const char* decimal;
 };
 
+struct RegionSeparators {
+    std::string_view name;  // language-REGION, as fromLocaleName spells it
+    const char* group;
+    const char* decimal;
+};
+
 // Separators as current phone and desktop systems write them (CLDR data).
-constexpr std::array<LanguageSeparators, 11> kLanguages{{
+constexpr LanguageSeparators kLanguages[] = {
+    // Point decimal
     {"en", ",", "."},
     {"ja", ",", "."},
     {"zh", ",", "."},
     {"ko", ",", "."},
+    // Comma decimal, point groups
     {"de", ".", ","},
-    {"fr", kNarrowNoBreakSpace, ","},
     {"es", ".", ","},
     {"it", ".", ","},
-    {"pt", ".", ","},
+    {"pt", ".", ","},  // Brazil; Portugal is a region below
     {"nl", ".", ","},
+    {"da", ".", ","},
+    {"tr", ".", ","},
+    {"id", ".", ","},
+    {"vi", ".", ","},
+    {"el", ".", ","},
+    {"ro", ".", ","},
+    // Comma decimal, space groups
+    {"fr", kNarrowNoBreakSpace, ","},
     {"ru", kNoBreakSpace, ","},
-}};
+    {"uk", kNoBreakSpace, ","},
+    {"pl", kNoBreakSpace, ","},
+    {"cs", kNoBreakSpace, ","},
+    {"sk", kNoBreakSpace, ","},
+    {"hu", kNoBreakSpace, ","},
+    {"sv", kNoBreakSpace, ","},
+    {"fi", kNoBreakSpace, ","},
+    {"nb", kNoBreakSpace, ","},
+    {"no", kNoBreakSpace, ","},  // Norwegian as a whole; nb and nn are its written forms
+    {"nn", kNoBreakSpace, ","},
+};
+
+// Regions that write numbers differently from the rest of their language; looked up first.
+constexpr RegionSeparators kRegions[] = {
+    // Swiss apostrophe groups, point decimal
+    {"de-CH", kApostrophe, "."},
+    {"de-LI", kApostrophe, "."},
+    {"it-CH", kApostrophe, "."},
+    // Space groups where the language writes points
+    {"de-AT", kNoBreakSpace, ","},
+    {"pt-PT", kNoBreakSpace, ","},
+    // Written as in English
+    {"es-MX", ",", "."},
+    {"es-US", ",", "."},
+};
 
 std::string lowerAscii(std::string_view text) {
     std::string out(text);
@@ -71,6 +110,13 @@ NumberCulture NumberCulture::fromLocaleName(std::string_view localeName) {
 
     NumberCulture culture = invariant();
     culture.name = name;
+    for (const RegionSeparators& entry : kRegions) {
+        if (entry.name == name) {
+            culture.groupSeparator = entry.group;
+            culture.decimalSeparator = entry.decimal;
+            return culture;
+        }
+    }
     for (const LanguageSeparators& entry : kLanguages) {
         if (entry.language == language) {
             culture.groupSeparator = entry.group;

@@ -1,7 +1,7 @@
 #pragma once
 // How numbers are written for the player: the digit-group and decimal separators of a language.
-// Only what the game's number formats need; the table of languages is small on purpose, and an
-// unknown language falls back to the invariant separators.
+// Only what the game's number formats need: a table of the common languages, a few regions that
+// differ from their language, and the invariant separators for any other language.
 
 #include <string>
 #include <string_view>

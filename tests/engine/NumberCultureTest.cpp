@@ -23,6 +23,37 @@ TEST(NumberCulture, KnowsTheSeparatorsOfTheGameLanguagesAndFallsBackToInvariant)
         {"fr_FR", {"fr-FR", "\u202F", ","}},
         {"fr-ca", {"fr-CA", "\u202F", ","}},
         {"de", {"de", ".", ","}},
+        // Comma decimals with point groups
+        {"da_DK.UTF-8", {"da-DK", ".", ","}},
+        {"tr_TR", {"tr-TR", ".", ","}},
+        {"id_ID", {"id-ID", ".", ","}},
+        {"vi_VN", {"vi-VN", ".", ","}},
+        {"el_GR", {"el-GR", ".", ","}},
+        {"ro_RO", {"ro-RO", ".", ","}},
+        {"pt_BR.UTF-8", {"pt-BR", ".", ","}},
+        {"es_ES", {"es-ES", ".", ","}},
+        // Comma decimals with no-break-space groups
+        {"sv_SE.UTF-8", {"sv-SE", "\u00A0", ","}},
+        {"fi_FI", {"fi-FI", "\u00A0", ","}},
+        {"nb_NO", {"nb-NO", "\u00A0", ","}},
+        {"no_NO", {"no-NO", "\u00A0", ","}},
+        {"nn_NO", {"nn-NO", "\u00A0", ","}},
+        {"pl_PL", {"pl-PL", "\u00A0", ","}},
+        {"cs_CZ", {"cs-CZ", "\u00A0", ","}},
+        {"sk_SK", {"sk-SK", "\u00A0", ","}},
+        {"uk_UA", {"uk-UA", "\u00A0", ","}},
+        {"hu_HU", {"hu-HU", "\u00A0", ","}},
+        {"ru_RU", {"ru-RU", "\u00A0", ","}},
+        // Regions that differ from their language
+        {"de_CH.UTF-8", {"de-CH", "\u2019", "."}},
+        {"de-li", {"de-LI", "\u2019", "."}},
+        {"it_CH", {"it-CH", "\u2019", "."}},
+        {"de_AT", {"de-AT", "\u00A0", ","}},
+        {"pt_PT", {"pt-PT", "\u00A0", ","}},
+        {"es_MX", {"es-MX", ",", "."}},
+        {"es-US", {"es-US", ",", "."}},
+        {"de_LU", {"de-LU", ".", ","}},  // no region row: the language's separators
+        {"it_IT", {"it-IT", ".", ","}},
         {"xx_YY.UTF-8", {"xx-YY", ",", "."}},
         {"C", NumberCulture::invariant()},
         {"C.UTF-8", NumberCulture::invariant()},
@@ -42,6 +73,7 @@ TEST(NumberCulture, GroupsDigitsInThrees) {
     EXPECT_EQ(french.groupDigits("-123456"), "-123\u202F456");
     EXPECT_EQ(french.groupDigits("12"), "12");
     EXPECT_EQ(french.groupDigits(""), "");
+    EXPECT_EQ(NumberCulture::fromLocaleName("de_CH").groupDigits("1234567"), "1\u2019234\u2019567");
 }
 
 // Saves and restores the locale variables the lookup reads.
