@@ -28,6 +28,8 @@ void CnsmMoneyImpl::addPaidStone(int num) {
 }
 
 bool CnsmMoneyImpl::cnsmStone(int num) {
+    // A negative spend would add stones, past the int range for the most negative one.
+    if (num < 0) return false;
     int& paid = stones(StoneType::paid);
     int& free = stones(StoneType::free);
     if (static_cast<long long>(free) + paid < num) return false;

@@ -18,6 +18,7 @@ public:
     bool cnsmMoney(int num);
     void addFreeStone(int num);
     void addPaidStone(int num);
+    // False, with nothing spent, when the stones do not cover num or num is negative.
     bool cnsmStone(int num);
 
     int& stones(StoneType type) { return stoneNum[static_cast<std::size_t>(type)]; }

@@ -1,5 +1,7 @@
 #include "game/economy/InventoryImpl.h"
 
+#include <algorithm>
+
 #include "game/master/TextFormat.h"
 
 namespace lumenhall {

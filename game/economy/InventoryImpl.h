@@ -12,6 +12,14 @@ namespace lumenhall {
 
 class InventoryImpl {
 public:
+    InventoryImpl() = default;
+    // The button subscriptions hold `this`: a copied or moved pager would turn the pages of
+    // the original.
+    InventoryImpl(const InventoryImpl&) = delete;
+    InventoryImpl& operator=(const InventoryImpl&) = delete;
+    InventoryImpl(InventoryImpl&&) = delete;
+    InventoryImpl& operator=(InventoryImpl&&) = delete;
+
     // One button of the page: shown when it has an entry, hidden otherwise.
     class PageBtn {
     public:

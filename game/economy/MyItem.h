@@ -1,6 +1,7 @@
 #pragma once
-// One currency the player owns. Saved inside the wallet file as {"type": 0, "num": "12300"}:
-// the amount as decimal text, so amounts past 64 bits survive.
+// One currency the player owns. Saved inside the wallet file as {"num": "12300", "type": 0}
+// (the save writes an object's members sorted by name): the amount as decimal text, so
+// amounts past 64 bits survive.
 
 #include <nlohmann/json.hpp>
 #include <string>

@@ -1,5 +1,6 @@
 #include "game/economy/UtilityMgr.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -78,8 +79,10 @@ std::string UtilityMgr::GetTimeStr(int time, bool withSec) {
 }
 
 void UtilityMgr::suffixTest() const {
+    // A count past the table logs the whole table rather than failing on the missing ones.
+    const int count = std::min(test, kSuffixCount);
     std::string text;
-    for (int level = 0; level < test; ++level) text += LevelToSuffix(level) + " ";
+    for (int level = 0; level < count; ++level) text += LevelToSuffix(level) + " ";
     engine::Log::info(text);
 }
 

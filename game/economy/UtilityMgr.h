@@ -26,7 +26,7 @@ class UtilityMgr : public SingletonBehaviour<UtilityMgr> {
 public:
     static constexpr int kSuffixCount = 703;  // "", "a".."z", "aa".."zz"
 
-    int test = 500;  // how many suffixes suffixTest logs
+    int test = 500;  // how many suffixes suffixTest logs (up to kSuffixCount)
 
     // ---- readable numbers ------------------------------------------------------------
     // "0" for zero and below; the plain number up to 1000; above it three significant digits
@@ -40,7 +40,7 @@ public:
     static const std::string& LevelToSuffix(int level);
     // "1h 02m" or "1h 02m 05s"; hours are not wrapped at 24.
     static std::string GetTimeStr(int time, bool withSec);
-    // Logs the first `test` suffixes, each followed by a blank.
+    // Logs the first `test` suffixes, each followed by a blank; at most the whole table.
     void suffixTest() const;
 
     // ---- enumerations ------------------------------------------------------------------

@@ -6,6 +6,8 @@
 #include <limits>
 #include <regex>
 #include <set>
+#include <stdexcept>
+#include <type_traits>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -193,12 +195,29 @@ TEST(LvUpImpl, PassesEveryLevelTheExperiencePaysFor) {
     EXPECT_EQ(lv.nextExp, 400);
 }
 
+TEST(LvUpImpl, ALevelNeedingNoExperienceIsRefused) {
+    for (int broken : {0, -50}) {
+        LvUpImpl lv;
+        lv.nextExp = broken;
+        EXPECT_THROW(lv.addExp(10), std::invalid_argument) << broken;
+        EXPECT_THROW(lv.checkLvUp(), std::invalid_argument) << broken;
+        EXPECT_EQ(lv.crntLv, 1);
+        EXPECT_EQ(lv.crntExp, 0);
+    }
+}
+
 class CountingBtn : public InventoryImpl::PageBtn {
 public:
     void setBtn() override { shown = true; }
     void initBtn() override { shown = false; }
     bool shown = false;
 };
+
+// Its button subscriptions point at the pager itself.
+static_assert(!std::is_copy_constructible_v<InventoryImpl> &&
+              !std::is_move_constructible_v<InventoryImpl> &&
+              !std::is_copy_assignable_v<InventoryImpl> &&
+              !std::is_move_assignable_v<InventoryImpl>);
 
 TEST(InventoryImpl, PagesWrapAtBothEnds) {
     engine::EventStream<engine::Unit> left, right;
@@ -246,6 +265,11 @@ TEST(CnsmMoneyImpl, StonesArePaidFromThePaidOnesFirst) {
     small.addPaidStone(4);
     small.addFreeStone(6);
     EXPECT_FALSE(small.cnsmStone(11));  // spending 11 of a total of 10
+    // A negative spend adds nothing, the most negative one included.
+    EXPECT_FALSE(small.cnsmStone(-3));
+    EXPECT_FALSE(small.cnsmStone(kIntMin));
+    EXPECT_EQ(small.stoneNum[static_cast<int>(StoneType::paid)], 4);
+    EXPECT_EQ(small.stoneNum[static_cast<int>(StoneType::free)], 6);
 }
 
 TEST(CnsmMoneyImpl, MoneySaturatesAndCannotGoBelowZero) {

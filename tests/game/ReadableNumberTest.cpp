@@ -109,6 +109,14 @@ TEST(ReadableNumber, SuffixTestLogsTheFirstSuffixes) {
     engine::LogCapture log;
     helper.suffixTest();
     EXPECT_TRUE(log.has(" a b c "));
+
+    // Asked for more than there are: the whole table, ending at the last suffix.
+    helper.test = UtilityMgr::kSuffixCount + 50;
+    log.clear();
+    EXPECT_NO_THROW(helper.suffixTest());
+    ASSERT_EQ(log.lines().size(), 1u);
+    const std::string& line = log.lines().front().text;
+    EXPECT_TRUE(line.ends_with(" zy zz ")) << line;
 }
 
 struct DoubleCase {
