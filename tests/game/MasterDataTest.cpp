@@ -345,6 +345,19 @@ TEST(LanguageTables, WithoutATableOfTheLanguageEveryTextIsMissing) {
     EXPECT_TRUE(log.has("No Data In TextMst. [id=exhibit]"));
 }
 
+TEST(LanguageTables, SwitchingToALanguageWithoutATableKeepsTheCurrentTexts) {
+    TempDir dir;
+    EconomyScene world(dir.path(), nullptr);
+    TextMstAsset english;
+    english.langType = LangType::en;
+    english.items = {TextMst{"exhibit", "Exhibit"}};
+    world.mst().textMstAssets = {&english};
+    world.mst().SetLang(LangType::en);
+    world.mst().SetLang(LangType::ko);
+    EXPECT_EQ(world.mst().textMap.size(), 1u);
+    EXPECT_EQ(world.mst().GetText("exhibit"), "Exhibit");
+}
+
 TEST(LanguageTables, TheFirstTableOfALanguageWinsAndRepeatsAreReported) {
     TempDir dir;
     EconomyScene world(dir.path(), nullptr);
