@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/UiContext.h"
+
 #include <fstream>
 #include <map>
 
@@ -320,6 +322,9 @@ TEST_P(LanguageChoice, SelectsTheTableOfTheStoredOrDeviceLanguage) {
     const TextMst& sample = table.items.front();
     EXPECT_EQ(world.mst().GetText(sample.id), sample.text);
     EXPECT_EQ(world.mst().textMap.at(sample.id), &sample);
+    // The labels draw with that language's face.
+    const char* faces[] = {"ja", "en", "zhtw", "ko"};
+    EXPECT_EQ(world.runtime().ui().textLanguage, faces[static_cast<int>(c.expected)]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LanguageChoice,
