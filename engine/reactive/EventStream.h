@@ -5,8 +5,9 @@
 // returning asObservable(), so that only its owner can push.
 //
 // A push made by a subscriber while a push is being delivered waits until that
-// one has reached everyone, so every subscriber hears the values in push order;
-// push() returns once all of them have been delivered.
+// one has reached everyone, so every subscriber hears the values in push order.
+// An outer push() returns once everything queued has been delivered; a push made
+// inside a subscriber returns at once, with its value still queued.
 
 #include <functional>
 #include <memory>
