@@ -24,6 +24,10 @@ enum class MeshTopology {
 class Mesh {
 public:
     explicit Mesh(std::string name = "mesh");
+    // Not copyable: a copy would carry the same id, so the backend would draw one
+    // for the other from its GPU cache.
+    Mesh(const Mesh&) = delete;
+    Mesh& operator=(const Mesh&) = delete;
 
     std::string name;
     MeshTopology topology = MeshTopology::Triangles;

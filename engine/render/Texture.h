@@ -18,6 +18,10 @@ enum class TextureWrap { Clamp, Repeat };
 class Texture {
 public:
     Texture(std::string name, int width, int height);
+    // Not copyable: a copy would carry the same id, so the backend would draw one
+    // for the other from its GPU cache.
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
 
     const std::string& name() const { return name_; }
     int width() const { return width_; }

@@ -10,8 +10,8 @@ namespace engine {
 
 float Slider::clamped(float v) const {
     // Minimum first, then maximum: an upside-down range pins the value at its
-    // maximum, which reads as a full bar.
-    if (v < min_) v = min_;
+    // maximum, which reads as a full bar. Not a number (a ratio of nothing) reads as empty.
+    if (std::isnan(v) || v < min_) v = min_;
     if (v > max_) v = max_;
     if (wholeNumbers_) v = std::round(v);
     return v;

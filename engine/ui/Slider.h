@@ -3,6 +3,7 @@
 // range whenever the value or the range is set: first raised to minValue, then
 // lowered to maxValue, so a range whose maximum lies below its minimum pins the
 // value at the maximum, which reads as a full bar (the level bars rely on it).
+// A value that is not a number is taken as minValue.
 // The fill rectangle's anchors follow the normalised value; dragging over the
 // slider sets the value from the pointer.
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -309,7 +310,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SliderClamp,
                                                       1},  // past the last level: full
                                            SliderCase{0, -12, 0, false, -12, 1},    //
                                            SliderCase{0, 10, 2.6f, true, 3, 0.3f},  // whole numbers
-                                           SliderCase{0, 0, 0, false, 0, 0}));      // empty range
+                                           SliderCase{0, 0, 0, false, 0, 0},        // empty range
+                                           SliderCase{2, 10, NAN, false, 2, 0}));   // 0 / 0: empty
 
 TEST_F(UiEventsTest, DraggingASliderSetsItsValueAndReleasingItIsReported) {
     Object& canvas = screenCanvas();
