@@ -139,8 +139,6 @@ engine::RectTransform& placeTopLeft(engine::Object& o, float left, float top, fl
 }
 
 void build(engine::Scene& scene) {
-    engine::Runtime& rt = scene.runtime();
-
     engine::Object& cameraObject = scene.createObject("Main Camera");
     auto& camera = cameraObject.addComponent<engine::Camera>();
     camera.isMain = true;
@@ -196,7 +194,7 @@ void build(engine::Scene& scene) {
             engine::Mesh::points(std::vector<Vec3>(std::begin(stars), std::end(stars)), {}, 9),
             sparkleMaterial);
 
-    // A label in the world, over the planet, turned towards the camera.
+    // A label in the world, over the floor before the planet, turned towards the camera.
     engine::Object& worldCanvas = scene.createObject("PlanetTag");
     auto& tagCanvas = worldCanvas.addComponent<engine::Canvas>(engine::CanvasMode::WorldSpace);
     tagCanvas.faceCamera = true;
@@ -245,7 +243,6 @@ void build(engine::Scene& scene) {
     auto& captionLabel = caption.addComponent<engine::Label>("OK <sprite=14>", 60.0f);
     captionLabel.alignH = engine::TextAlignH::Center;
     captionLabel.alignV = engine::TextAlignV::Middle;
-    (void)rt;
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 // The button clicks (a sound) and logs "Demo: button clicked"; tapping the
 // planet logs "Demo: planet tapped"; the wheel and a pinch zoom the camera and
 // log "Demo: field of view N" when the gesture settles. A soft loop plays
-// as music; a world-space label floats over the planet; a constellation of lines
-// and a few sparkling points hang in the sky.
+// as music; a world-space label stands over the floor before the planet; a
+// constellation of lines and a few sparkling points hang in the sky.
 
 #include <string_view>
 

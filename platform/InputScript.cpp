@@ -1,5 +1,6 @@
 #include "platform/InputScript.h"
 
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -19,6 +20,38 @@ constexpr Verb kVerbs[] = {
     {"pinch", ScriptEvent::Kind::Pinch, 1},     {"key", ScriptEvent::Kind::Key, 0},
     {"quit", ScriptEvent::Kind::Quit, 0},
 };
+
+// The one-word names SDL gives the keys the engine knows (the script is read
+// before SDL starts, so it cannot be asked).
+engine::Key keyNamed(std::string name) {
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    auto offset = [](engine::Key first, int by) {
+        return static_cast<engine::Key>(static_cast<int>(first) + by);
+    };
+    if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z')
+        return offset(engine::Key::A, name[0] - 'a');
+    if (name.size() == 1 && name[0] >= '0' && name[0] <= '9')
+        return offset(engine::Key::Digit0, name[0] - '0');
+    if (name.size() >= 2 && name.size() <= 3 && name[0] == 'f' &&
+        name.find_first_not_of("0123456789", 1) == std::string::npos && name[1] != '0') {
+        int n = std::stoi(name.substr(1));
+        if (n >= 1 && n <= 12) return offset(engine::Key::F1, n - 1);
+    }
+    struct Named {
+        const char* name;
+        engine::Key key;
+    };
+    static constexpr Named kNamed[] = {
+        {"space", engine::Key::Space},   {"return", engine::Key::Return},
+        {"escape", engine::Key::Escape}, {"backspace", engine::Key::Backspace},
+        {"tab", engine::Key::Tab},       {"delete", engine::Key::Delete},
+        {"left", engine::Key::Left},     {"right", engine::Key::Right},
+        {"up", engine::Key::Up},         {"down", engine::Key::Down},
+    };
+    for (const Named& n : kNamed)
+        if (name == n.name) return n.key;
+    return engine::Key::Unknown;
+}
 
 bool readNumber(std::istringstream& in, double& out) {
     std::string word;
@@ -81,8 +114,11 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
         }
         if (event.kind == ScriptEvent::Kind::Pinch && event.amount <= 0)
             return fail("pinch wants a factor > 0");
-        if (event.kind == ScriptEvent::Kind::Key && !(in >> event.key))
-            return fail("key wants a key name");
+        if (event.kind == ScriptEvent::Kind::Key) {
+            if (!(in >> event.key)) return fail("key wants a key name");
+            event.keyCode = keyNamed(event.key);
+            if (event.keyCode == engine::Key::Unknown) return fail("no key \"" + event.key + "\"");
+        }
         std::string extra;
         if (in >> extra) return fail("unexpected \"" + extra + "\" at the end");
         script.events.push_back(std::move(event));

@@ -8,7 +8,9 @@
 //   <seconds> wheel <delta>        scroll wheel, positive away from the player
 //   <seconds> pinch <factor>       two-finger pinch about the screen centre: the finger
 //                                  distance is multiplied by factor (< 1 pinches in)
-//   <seconds> key <name>           a key press and release (SDL key names: space, a, escape)
+//   <seconds> key <name>           a key press and release (SDL's key names, any case: a..z,
+//                                  0..9, f1..f12, space, return, escape, backspace, tab,
+//                                  delete, left, right, up, down)
 //   <seconds> quit                 close the window
 //
 // Seconds are game time since start (unscaled). x and y are in the 1080x1920
@@ -20,16 +22,19 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/input/Key.h"
+
 namespace platform {
 
 struct ScriptEvent {
     enum class Kind { Press, Move, Release, Wheel, Pinch, Key, Quit };
     double at = 0;  // seconds of unscaled game time
     Kind kind = Kind::Press;
-    float x = 0, y = 0;  // reference-layout pixels, for pointer events
-    float amount = 0;    // wheel delta or pinch factor
-    std::string key;     // key name, for Key
-    int line = 0;        // where it came from, for messages
+    float x = 0, y = 0;                          // reference-layout pixels, for pointer events
+    float amount = 0;                            // wheel delta or pinch factor
+    std::string key;                             // key name as written, for Key
+    engine::Key keyCode = engine::Key::Unknown;  // the key it names, for Key
+    int line = 0;                                // where it came from, for messages
 };
 
 struct InputScript {

@@ -11,8 +11,9 @@ namespace platform {
 
 // Exit codes of runWindowed.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitNoDisplay = 3;  // no window could be opened ("try --headless")
 inline constexpr int kExitBadInput = 2;   // a script that does not parse, a screenshot not written
+inline constexpr int kExitNoDisplay = 3;  // no window could be opened ("try --headless")
+inline constexpr int kExitNoDevice = 4;   // a window, but no fonts or no GL ES programs
 
 // Opens the window, installs the devices into `runtime` (screen size, renderer,
 // input, sound, text metrics, generated icons) and runs frames until the window

@@ -27,7 +27,8 @@ using engine::Mat4;
 using engine::Rect;
 using engine::Vec3;
 
-// Resources unused for this many frames go (texts that changed, destroyed meshes).
+// Resources unused for this many frames go (texts that changed, destroyed meshes);
+// text runs also go sooner when their cache is over its byte budget.
 constexpr int64_t kEvictAfterFrames = 240;
 constexpr int64_t kEvictEveryFrames = 60;
 
@@ -54,6 +55,14 @@ void normalMatrix(const Mat4& model, float out[9]) {
         for (int row = 0; row < 3; ++row) out[col * 3 + row] = inv.at(col, row);
 }
 
+// World text is rasterised at sizes a quarter octave apart and its quad scaled
+// to the size it shows, so a zooming camera reuses a few images of each run
+// instead of making a new one every frame.
+int steppedPixels(float exact) {
+    float quarterOctaves = std::round(std::log2(std::max(exact, 1.0f)) * 4);
+    return std::max(1, static_cast<int>(std::lround(std::exp2(quarterOctaves / 4))));
+}
+
 Color premultiplied(Color c) {
     return {c.r * c.a, c.g * c.a, c.b * c.a, c.a};
 }
@@ -72,8 +81,8 @@ float floatProperty(const engine::Material& m, const char* name, float fallback)
 
 std::unique_ptr<GlRenderer> GlRenderer::create(TextRasterizer& text,
                                                const engine::FontMetrics& metrics,
-                                               std::string& error) {
-    std::unique_ptr<GlRenderer> r(new GlRenderer(text, metrics));
+                                               std::string& error, std::size_t textCacheBytes) {
+    std::unique_ptr<GlRenderer> r(new GlRenderer(text, metrics, textCacheBytes));
     r->meshProgram_ = GlProgram::build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error);
     if (!r->meshProgram_) return nullptr;
     r->starsProgram_ =
@@ -359,28 +368,28 @@ const GlTexture& GlRenderer::textureFor(const engine::Texture* texture) {
 }
 
 const GlRenderer::TextEntry& GlRenderer::textRun(const TextRun& run, int pixels, TextStyle style) {
-    TextKey key{static_cast<int>(run.face), pixels, style.bold, style.italic, run.text};
-    auto found = textRuns_.find(key);
-    if (found != textRuns_.end()) {
-        found->second.lastUsed = frame_;
+    uint64_t generation = run.face == FontFace::Cjk ? text_.cjkGeneration() : 0;
+    TextKey key{static_cast<int>(run.face), pixels, generation, style.bold, style.italic, run.text};
+    if (const TextEntry* found = textRuns_.find(key, frame_)) {
         ++stats_.cachedTextRuns;
-        return found->second;
+        return *found;
     }
     RunImage image = text_.rasterize(run, static_cast<float>(pixels), style);
     TextEntry entry;
     entry.width = image.width;
     entry.height = image.height;
     entry.ascent = image.ascent;
-    entry.lastUsed = frame_;
-    if (image.width > 0 && image.height > 0)
+    std::size_t bytes = 0;
+    if (image.width > 0 && image.height > 0) {
         entry.texture = GlTexture::fromStraightRgba(image.width, image.height, image.rgba.data());
-    return textRuns_.emplace(std::move(key), std::move(entry)).first->second;
+        bytes = image.rgba.size();
+    }
+    return textRuns_.insert(std::move(key), std::move(entry), bytes, frame_);
 }
 
-void GlRenderer::drawCanvas(const engine::Canvas& canvas,
-                            const std::vector<engine::UiDrawItem>& items,
+void GlRenderer::drawCanvas(const engine::Canvas&, const std::vector<engine::UiDrawItem>& items,
                             const engine::CameraView* view) {
-    (void)canvas;
+    worldSpace_ = view != nullptr;
     uiProgram_->use();
     glDisable(GL_CULL_FACE);
     applyBlend(kBlendOver);
@@ -421,7 +430,7 @@ float GlRenderer::projectedPixelScale(const engine::UiDrawItem& item,
 }
 
 void GlRenderer::quad(const GlTexture& texture, const Mat4& toWorld, Rect local, Rect uv,
-                      Color straight) {
+                      Color straight, bool snapToPixels) {
     if (quadTexture_ && quadTexture_ != &texture) flushQuads();
     quadTexture_ = &texture;
     Color c = premultiplied(straight);
@@ -431,6 +440,15 @@ void GlRenderer::quad(const GlTexture& texture, const Mat4& toWorld, Rect local,
         toWorld.transformPoint({local.xMax(), local.yMax(), 0}),
         toWorld.transformPoint({local.x, local.yMax(), 0}),
     };
+    if (snapToPixels) {
+        // Screen roots' world space is pixels: a whole-pixel corner puts each texel on a pixel.
+        float dx = std::round(corners[0].x) - corners[0].x;
+        float dy = std::round(corners[0].y) - corners[0].y;
+        for (Vec3& corner : corners) {
+            corner.x += dx;
+            corner.y += dy;
+        }
+    }
     const float us[4] = {uv.x, uv.xMax(), uv.xMax(), uv.x};
     const float vs[4] = {uv.y, uv.y, uv.yMax(), uv.yMax()};
     for (int i : {0, 1, 2, 0, 2, 3}) {
@@ -492,7 +510,13 @@ void GlRenderer::drawLabel(const engine::UiDrawItem& item) {
                 continue;
             }
             text_.reportMissing(run.text);
-            int pixels = std::max(1, static_cast<int>(std::lround(run.size * scale)));
+            float exact = run.size * scale;
+            int pixels = worldSpace_ ? steppedPixels(exact)
+                                     : std::max(1, static_cast<int>(std::lround(exact)));
+            // Texels per local unit: on screen one texel is one pixel; in the
+            // world the image is scaled to the run's size.
+            float texels =
+                worldSpace_ ? static_cast<float>(pixels) / std::max(run.size, 1e-3f) : scale;
             TextStyle style{run.bold, run.italic};
             for (const TextRun& faceRun : text_.splitRuns(run.text)) {
                 const TextEntry& entry = textRun(faceRun, pixels, style);
@@ -500,11 +524,11 @@ void GlRenderer::drawLabel(const engine::UiDrawItem& item) {
                 if (!entry.texture) continue;
                 float x =
                     run.x + (faceRun.start < run.glyphX.size() ? run.glyphX[faceRun.start] : 0);
-                float top = run.baseline - static_cast<float>(entry.ascent) / scale;
+                float top = run.baseline - static_cast<float>(entry.ascent) / texels;
                 quad(*entry.texture, item.matrix,
-                     toLocal(x, top, static_cast<float>(entry.width) / scale,
-                             static_cast<float>(entry.height) / scale),
-                     Rect{0, 0, 1, 1}, color);
+                     toLocal(x, top, static_cast<float>(entry.width) / texels,
+                             static_cast<float>(entry.height) / texels),
+                     Rect{0, 0, 1, 1}, color, !worldSpace_);
             }
         }
     }
@@ -513,7 +537,11 @@ void GlRenderer::drawLabel(const engine::UiDrawItem& item) {
 void GlRenderer::endFrame() {
     flushQuads();
     glDisable(GL_SCISSOR_TEST);
+    // A label whose text changes every frame (a counting wallet) makes new runs
+    // every frame: past the budget the least recently used go at once.
+    textRuns_.trim(frame_);
     if (frame_ % kEvictEveryFrames == 0) evictUnused();
+    stats_.textCacheBytes = textRuns_.bytes();
 }
 
 void GlRenderer::evictUnused() {
@@ -529,8 +557,7 @@ void GlRenderer::evictUnused() {
     }
     std::erase_if(textures_,
                   [&](const auto& e) { return frame_ - e.second.lastUsed > kEvictAfterFrames; });
-    std::erase_if(textRuns_,
-                  [&](const auto& e) { return frame_ - e.second.lastUsed > kEvictAfterFrames; });
+    textRuns_.evictOlderThan(frame_, kEvictAfterFrames);
 }
 
 }  // namespace platform

@@ -14,8 +14,8 @@
 
 #include <GLES3/gl3.h>
 
+#include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -24,6 +24,7 @@
 
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Screen.h"
+#include "platform/LruCache.h"
 #include "platform/sdl/GlProgram.h"
 #include "platform/sdl/GlTexture.h"
 #include "platform/sdl/SdlWindow.h"
@@ -41,10 +42,14 @@ namespace platform {
 
 class GlRenderer final : public engine::RenderDevice {
 public:
+    // Texture bytes the rasterised text runs may keep between frames.
+    static constexpr std::size_t kTextCacheBytes = 48u << 20;
+
     // Compiles the programs; on failure returns none with the driver's words in `error`.
     static std::unique_ptr<GlRenderer> create(TextRasterizer& text,
                                               const engine::FontMetrics& metrics,
-                                              std::string& error);
+                                              std::string& error,
+                                              std::size_t textCacheBytes = kTextCacheBytes);
     ~GlRenderer() override;
 
     // Where the game view sits in the drawable this frame (set before beginFrame).
@@ -63,13 +68,14 @@ public:
         int drawCalls = 0;
         int meshes = 0;
         int textRuns = 0;
-        int cachedTextRuns = 0;
+        int cachedTextRuns = 0;          // of textRuns, drawn from the cache
+        std::size_t textCacheBytes = 0;  // after this frame's eviction
     };
     const Stats& stats() const { return stats_; }
 
 private:
-    GlRenderer(TextRasterizer& text, const engine::FontMetrics& metrics)
-        : text_(text), metrics_(metrics) {}
+    GlRenderer(TextRasterizer& text, const engine::FontMetrics& metrics, std::size_t textCacheBytes)
+        : text_(text), metrics_(metrics), textRuns_(textCacheBytes) {}
 
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
@@ -85,17 +91,18 @@ private:
     };
     struct TextKey {
         int face, pixels;
+        // Which regional CJK face drew it (the rasteriser's generation); 0 for Latin runs.
+        uint64_t faceGeneration;
         bool bold, italic;
         std::u32string text;
         bool operator<(const TextKey& o) const {
-            return std::tie(face, pixels, bold, italic, text) <
-                   std::tie(o.face, o.pixels, o.bold, o.italic, o.text);
+            return std::tie(face, pixels, faceGeneration, bold, italic, text) <
+                   std::tie(o.face, o.pixels, o.faceGeneration, o.bold, o.italic, o.text);
         }
     };
     struct TextEntry {
         std::unique_ptr<GlTexture> texture;  // none for a run without ink (spaces)
         int width = 0, height = 0, ascent = 0;
-        int64_t lastUsed = 0;
     };
     struct UiVertex {
         float x, y, z;
@@ -113,7 +120,7 @@ private:
 
     // Quads collected for one texture, flushed when the texture changes.
     void quad(const GlTexture& texture, const engine::Mat4& toWorld, engine::Rect local,
-              engine::Rect uv, engine::Color straight);
+              engine::Rect uv, engine::Color straight, bool snapToPixels = false);
     void flushQuads();
     void drawImage(const engine::UiDrawItem& item);
     void drawLabel(const engine::UiDrawItem& item);
@@ -132,11 +139,12 @@ private:
 
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::unordered_map<uint64_t, GpuTexture> textures_;
-    std::map<TextKey, TextEntry> textRuns_;
+    LruCache<TextKey, TextEntry> textRuns_;
 
     std::vector<UiVertex> quadVertices_;
     const GlTexture* quadTexture_ = nullptr;
-    float pixelScale_ = 1;  // screen pixels per local unit of the item being drawn
+    float pixelScale_ = 1;     // screen pixels per local unit of the item being drawn
+    bool worldSpace_ = false;  // the canvas being drawn stands in the 3D scene
 
     Viewport viewport_;
     int drawableWidth_ = 0, drawableHeight_ = 0;

@@ -15,11 +15,8 @@
 
 namespace platform {
 
-bool writeScreenshot(const Viewport& area, const std::string& path, std::string& error) {
-    if (area.width <= 0 || area.height <= 0) {
-        error = "the window has no drawable area";
-        return false;
-    }
+std::vector<uint8_t> readPixels(const Viewport& area) {
+    if (area.width <= 0 || area.height <= 0) return {};
     auto rowBytes = static_cast<std::size_t>(area.width) * 4;
     std::vector<uint8_t> pixels(rowBytes * static_cast<std::size_t>(area.height));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -32,8 +29,16 @@ bool writeScreenshot(const Viewport& area, const std::string& path, std::string&
                     &pixels[static_cast<std::size_t>(area.height - 1 - y) * rowBytes], rowBytes);
     }
     for (std::size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
-    if (!stbi_write_png(path.c_str(), area.width, area.height, 4, flipped.data(),
-                        static_cast<int>(rowBytes))) {
+    return flipped;
+}
+
+bool writeScreenshot(const Viewport& area, const std::string& path, std::string& error) {
+    if (area.width <= 0 || area.height <= 0) {
+        error = "the window has no drawable area";
+        return false;
+    }
+    std::vector<uint8_t> pixels = readPixels(area);
+    if (!stbi_write_png(path.c_str(), area.width, area.height, 4, pixels.data(), area.width * 4)) {
         error = "cannot write " + path;
         return false;
     }

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 
 namespace platform {
@@ -207,6 +206,13 @@ void SdlInput::handle(const SDL_Event& e, WindowRequests& requests) {
     }
 }
 
+void SdlInput::releaseAll() {
+    mouseDown_ = false;
+    pinching_ = false;
+    fingers_.clear();
+    gestures_.clear();
+}
+
 void SdlInput::playScript(const std::vector<ScriptEvent>& events, WindowRequests& requests) {
     for (const ScriptEvent& s : events) {
         Vec2 at = fromReference(s.x, s.y);
@@ -223,18 +229,11 @@ void SdlInput::playScript(const std::vector<ScriptEvent>& events, WindowRequests
             case ScriptEvent::Kind::Wheel:
                 input_.push(engine::WheelEvent{s.amount});
                 break;
-            case ScriptEvent::Kind::Key: {
-                Key key = keyOf(SDL_GetKeyFromName(s.key.c_str()));
-                if (key == Key::Unknown) {
-                    engine::Log::error("Script line " + std::to_string(s.line) + ": no key \"" +
-                                       s.key + "\"");
-                    break;
-                }
+            case ScriptEvent::Kind::Key:
                 // Down now, up in a later frame: the input queue keeps the order.
-                input_.push(engine::KeyEvent{key, true});
-                input_.push(engine::KeyEvent{key, false});
+                input_.push(engine::KeyEvent{s.keyCode, true});
+                input_.push(engine::KeyEvent{s.keyCode, false});
                 break;
-            }
             case ScriptEvent::Kind::Pinch: {
                 Viewport vp = window_.viewport();
                 Gesture g;

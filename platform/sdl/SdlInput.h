@@ -40,6 +40,9 @@ public:
     void playScript(const std::vector<ScriptEvent>& events, WindowRequests& requests);
     // Moves a scripted gesture in progress one frame on (once per frame).
     void stepGestures();
+    // Forgets held buttons, fingers and gestures (with engine::Input::releaseAll on
+    // focus loss): the next press after a pause is a press again.
+    void releaseAll();
 
     // Reference layout (1080 x 1920, origin top-left) to game-view pixels (origin bottom-left).
     engine::Vec2 fromReference(float x, float y) const;

@@ -6,17 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-// Under AddressSanitizer: the GL driver (Mesa through libglvnd) keeps allocations
-// it never frees once a context was current, and SDL unloads it at exit, so its
-// stacks cannot be told apart by a suppression (and full unwinding makes llvmpipe
-// crawl). Programs that open a window therefore skip the leak check; the engine
-// and game tests, and headless runs, keep it.
-#if defined(__SANITIZE_ADDRESS__)
-extern "C" const char* __asan_default_options() {
-    return "detect_leaks=0";
-}
-#endif
-
 namespace platform {
 
 Viewport letterbox(int drawableWidth, int drawableHeight) {
@@ -107,6 +96,10 @@ Viewport SdlWindow::viewport() const {
 }
 
 void SdlWindow::swap() {
+    // A swap of SDL's offscreen surface does not flush, and Mesa's software driver
+    // frees deleted textures only at a flush: without this, every text texture the
+    // renderer let go of would stay in memory.
+    glFlush();
     SDL_GL_SwapWindow(window_);
 }
 

@@ -112,6 +112,7 @@ bool TextRasterizer::openCjk(const std::string& language) {
             probe_[1] = f;
             cjkIndex_ = index;
             cjkFamily_ = family;
+            ++cjkGeneration_;
             // Sized CJK fonts of the previous language go; Latin ones stay.
             for (auto it = sized_.begin(); it != sized_.end();) {
                 if (it->first.first == static_cast<int>(FontFace::Cjk)) {

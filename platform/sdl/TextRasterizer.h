@@ -6,7 +6,7 @@
 // rasterise a run into straight-alpha RGBA (white ink, alpha = coverage), report
 // code points no face has.
 // Does not: lay text out (the engine's rich-text layout does, with these metrics),
-// upload textures or cache them (TextCache does).
+// upload textures or cache them (GlRenderer does).
 
 #include <cstdint>
 #include <map>
@@ -61,6 +61,9 @@ public:
     // Switches the CJK face to the one for `language`; false (and no change) if it cannot.
     bool setLanguage(const std::string& language);
     const std::string& cjkFamily() const { return cjkFamily_; }
+    // Moves whenever a different CJK face is opened, so images of CJK runs can be
+    // told apart by the face that drew them (the same code point differs by region).
+    uint64_t cjkGeneration() const { return cjkGeneration_; }
 
     // The face that draws `cp`, or none (-1) when no face has it.
     int faceFor(char32_t cp) const;
@@ -89,6 +92,7 @@ private:
     std::string cjkPath_;
     long cjkIndex_ = 0;
     std::string cjkFamily_;
+    uint64_t cjkGeneration_ = 0;
     // A face at one size, to answer "does the face have this code point".
     TTF_Font* probe_[kFontFaceCount] = {nullptr, nullptr};
     struct SizedFont {

@@ -89,14 +89,14 @@ int runWindowed(const WindowedOptions& options, engine::Runtime& runtime) {
     std::unique_ptr<TextRasterizer> text = TextRasterizer::open(language, error);
     if (!text) {
         std::fprintf(stderr, "lumenhall: no fonts: %s\n", error.c_str());
-        return kExitNoDisplay;
+        return kExitNoDevice;
     }
     std::string textLanguage = language;
     TextMetrics metrics(*text, &ui.sprites);
     std::unique_ptr<GlRenderer> renderer = GlRenderer::create(*text, metrics.metrics(), error);
     if (!renderer) {
         std::fprintf(stderr, "lumenhall: the renderer did not start: %s\n", error.c_str());
-        return kExitNoDisplay;
+        return kExitNoDevice;
     }
     renderer->setSprites(&ui.sprites);
     registerIcons(ui.sprites);
@@ -138,15 +138,15 @@ int runWindowed(const WindowedOptions& options, engine::Runtime& runtime) {
             runtime.app().setPaused(true);
             break;
         }
+        // The app's pause signal also pauses the sound (the engine's audio system follows it).
         if (requests.pause && !paused) {
             paused = true;
+            input.releaseAll();
             runtime.input().releaseAll();
             runtime.app().setPaused(true);
-            if (audio) audio->setPaused(true);
         } else if (requests.resume && paused) {
             paused = false;
             runtime.app().setPaused(false);
-            if (audio) audio->setPaused(false);
             last = Clock::now();  // the time away is not a frame
         }
         requests.pause = requests.resume = false;

@@ -58,12 +58,16 @@ protected:
     void TearDown() override { fs::remove_all(dir_); }
 
     // Runs the binary with `args` in an offscreen window, sound to the dummy driver.
+    // Under AddressSanitizer the leak check is off for these runs only: the GL
+    // driver (Mesa through libglvnd) keeps allocations it never frees once a
+    // context was current, and SDL unloads it at exit, so no suppression can
+    // name them. The driver leaks, not the game; headless runs keep the check.
     RunResult run(const std::string& args, const std::string& environment =
                                                "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy") {
-        std::string cmd = "env " + environment + " " + quoted(LUMENHALL_BINARY) + " --data-dir " +
-                          quoted((dir_ / "data").string()) + " " + args + " >" +
-                          quoted((dir_ / "out.txt").string()) + " 2>" +
-                          quoted((dir_ / "err.txt").string());
+        std::string cmd =
+            "env " + environment + " ASAN_OPTIONS=detect_leaks=0 " + quoted(LUMENHALL_BINARY) +
+            " --data-dir " + quoted((dir_ / "data").string()) + " " + args + " >" +
+            quoted((dir_ / "out.txt").string()) + " 2>" + quoted((dir_ / "err.txt").string());
         int status = std::system(cmd.c_str());
         RunResult r;
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -288,9 +292,13 @@ TEST_F(WindowedRun, FramesReportPrintsPercentiles) {
 TEST_F(WindowedRun, WithoutADisplayItSaysSoInOneLineAndSuggestsHeadless) {
     // Asking for X with no X server, and asking for nothing in particular (where
     // SDL would fall back to a driver that shows nothing) both end the same way.
-    for (const char* environment :
-         {"-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy",
-          "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy"}) {
+    // An empty runtime directory: Wayland's default socket lives in the real one.
+    fs::path runtimeDir = dir_ / "runtime";
+    fs::create_directories(runtimeDir);
+    std::string rest = " XDG_RUNTIME_DIR=" + quoted(runtimeDir.string()) + " SDL_AUDIODRIVER=dummy";
+    for (const std::string& environment :
+         {"-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11" + rest,
+          "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER" + rest}) {
         RunResult r = run("--quit-after 1", environment);
         EXPECT_EQ(r.exitCode, 3) << environment;
         std::size_t at = r.err.find("lumenhall: no display");
@@ -301,11 +309,21 @@ TEST_F(WindowedRun, WithoutADisplayItSaysSoInOneLineAndSuggestsHeadless) {
     }
 }
 
-TEST_F(WindowedRun, ABadScriptIsRefusedWithItsLine) {
-    fs::path s = script("0.5 press 10 10\n0.2 release 10 10\n");
-    RunResult r = run("--script " + quoted(s.string()));
-    EXPECT_EQ(r.exitCode, 2);
-    EXPECT_NE(r.err.find("line 2: events must be in time order"), std::string::npos) << r.err;
+TEST_F(WindowedRun, ABadScriptIsRefusedWithItsLineBeforeTheWindowOpens) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"0.5 press 10 10\n0.2 release 10 10\n", "line 2: events must be in time order"},
+        {"0.1 key space\n0.2 key spacebar\n", "line 2: no key \"spacebar\""},
+    };
+    for (const Case& c : cases) {
+        RunResult r = run("--script " + quoted(script(c.text).string()));
+        EXPECT_EQ(r.exitCode, 2) << c.text;
+        EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("Window:"), std::string::npos) << r.err;
+    }
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ TEST(InputScript, ReadsEveryKindOfEventInOrder) {
     EXPECT_FLOAT_EQ(script->events[3].amount, -2);
     EXPECT_FLOAT_EQ(script->events[4].amount, 0.5f);
     EXPECT_EQ(script->events[5].key, "space");
+    EXPECT_EQ(script->events[5].keyCode, engine::Key::Space);
     EXPECT_EQ(script->events[2].line, 5);
 }
 
@@ -50,6 +51,10 @@ TEST(InputScript, NamesTheFirstBadLine) {
         {"2 press 1 2\n1 release 1 2", "line 2: events must be in time order"},
         {"1 pinch 0", "line 1: pinch wants a factor > 0"},
         {"1 key", "line 1: key wants a key name"},
+        {"1 key ctrl", "line 1: no key \"ctrl\""},
+        {"1 key f13", "line 1: no key \"f13\""},
+        {"1 key f01", "line 1: no key \"f01\""},
+        {"1 key ab", "line 1: no key \"ab\""},
         {"1", "line 1: expected an event after the time"},
         {"nan press 1 2", "line 1: expected the time in seconds first"},
     };
@@ -57,6 +62,31 @@ TEST(InputScript, NamesTheFirstBadLine) {
         std::string error;
         EXPECT_FALSE(InputScript::parse(c.text, error)) << c.text;
         EXPECT_EQ(error, c.error) << c.text;
+    }
+}
+
+TEST(InputScript, KeysGoBySdlNamesInAnyCase) {
+    struct Case {
+        const char* name;
+        engine::Key key;
+    };
+    const Case cases[] = {
+        {"a", engine::Key::A},
+        {"Z", engine::Key::Z},
+        {"0", engine::Key::Digit0},
+        {"7", engine::Key::Digit7},
+        {"F1", engine::Key::F1},
+        {"f12", engine::Key::F12},
+        {"Escape", engine::Key::Escape},
+        {"return", engine::Key::Return},
+        {"BACKSPACE", engine::Key::Backspace},
+        {"left", engine::Key::Left},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto script = InputScript::parse(std::string("1 key ") + c.name, error);
+        ASSERT_TRUE(script) << c.name << ": " << error;
+        EXPECT_EQ(script->events[0].keyCode, c.key) << c.name;
     }
 }
 

@@ -149,6 +149,39 @@ TEST_F(SdlInputTest, CtrlDragIsATwoFingerPinchAboutTheCentre) {
     EXPECT_EQ(input_.touchCount(), 1);
 }
 
+TEST_F(SdlInputTest, APauseLetsGoOfHeldButtonsFingersAndThePinch) {
+    open(540, 960);
+    auto pause = [&] {  // what the frame loop does when the window loses focus
+        sdlInput_->releaseAll();
+        input_.releaseAll();
+        frame();
+        frame();
+        EXPECT_EQ(input_.touchCount(), 0);
+    };
+    SDL_SetModState(KMOD_LCTRL);
+    mouseButton(true, 170, 480);  // a Ctrl-drag pinch held through the pause
+    frame();
+    ASSERT_EQ(input_.touchCount(), 2);
+    SDL_SetModState(KMOD_NONE);
+    pause();
+    // Back in the game, the next press is a press, one finger, not a pinch.
+    mouseButton(true, 100, 200);
+    frame();
+    ASSERT_EQ(input_.touchCount(), 1);
+    EXPECT_EQ(touch(0).phase, engine::TouchPhase::Began);
+    mouseButton(false, 100, 200);
+    frame();
+    frame();
+    // A finger held through the pause does not keep its pointer.
+    finger(SDL_FINGERDOWN, 77, 0.5f, 0.5f);
+    frame();
+    pause();
+    finger(SDL_FINGERDOWN, 78, 0.25f, 0.25f);
+    frame();
+    ASSERT_EQ(input_.touchCount(), 1);
+    EXPECT_EQ(touch(0).position, (engine::Vec2{135, 720}));
+}
+
 TEST_F(SdlInputTest, WheelAndKeys) {
     open(540, 960);
     SDL_Event wheel{};

@@ -1,0 +1,143 @@
+// The renderer's text cache in a real GL ES context (SDL's offscreen driver on
+// Mesa): a language switch redraws CJK text in the new regional forms, a label
+// counting every frame stays inside the cache's byte budget, and world text
+// under a zooming camera is not rasterised anew every frame.
+
+#include "platform/sdl/GlRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/render/Camera.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/UiContext.h"
+#include "platform/sdl/Screenshot.h"
+#include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/TextMetrics.h"
+#include "platform/sdl/TextRasterizer.h"
+#include "tests/engine/SceneTestBed.h"
+
+namespace platform {
+namespace {
+
+struct GlRendererTest : enginetest::SceneTestBed {
+    void SetUp() override {
+        SceneTestBed::SetUp();
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        std::string error;
+        window = SdlWindow::open("renderer test", 270, 480, error);
+        ASSERT_TRUE(window) << error;
+        text = TextRasterizer::open("ja", error);
+        ASSERT_TRUE(text) << error;
+        metrics = std::make_unique<TextMetrics>(*text, &rt.ui().sprites);
+        startRenderer(GlRenderer::kTextCacheBytes);
+        int dw = 0, dh = 0;
+        window->drawableSize(dw, dh);
+        Viewport vp = letterbox(dw, dh);
+        renderer->setViewport(vp, dw, dh);
+        setScreen(vp.width, vp.height);
+        rt.setRenderPhase([this] { engine::SceneRenderer::render(rt, *renderer); });
+
+        engine::Object& cameraObject = make("Camera");
+        camera = &cameraObject.addComponent<engine::Camera>();
+        camera->isMain = true;
+        camera->clear = engine::CameraClear::SolidColor;
+        camera->backgroundColor = engine::Color::black();
+        cameraObject.transform().setPosition({0, 0, -5});
+    }
+    void TearDown() override {
+        rt.setRenderPhase(nullptr);
+        renderer.reset();
+        metrics.reset();
+        text.reset();
+        window.reset();
+    }
+
+    void startRenderer(std::size_t textCacheBytes) {
+        std::string error;
+        renderer = GlRenderer::create(*text, metrics->metrics(), error, textCacheBytes);
+        ASSERT_TRUE(renderer) << error;
+    }
+    void switchLanguage(const std::string& language) {
+        ASSERT_TRUE(text->setLanguage(language)) << language;
+        metrics->refresh();
+    }
+    // One frame drawn, read back.
+    std::vector<uint8_t> picture() {
+        frames();
+        return readPixels(window->viewport());
+    }
+    // Text runs rasterised (not found in the cache) in the frame just drawn.
+    int rasterised() const { return renderer->stats().textRuns - renderer->stats().cachedTextRuns; }
+
+    std::unique_ptr<SdlWindow> window;
+    std::unique_ptr<TextRasterizer> text;
+    std::unique_ptr<TextMetrics> metrics;
+    std::unique_ptr<GlRenderer> renderer;
+    engine::Camera* camera = nullptr;
+};
+
+int inkedPixels(const std::vector<uint8_t>& rgba) {
+    int n = 0;
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) n += rgba[i] > 128;
+    return n;
+}
+
+TEST_F(GlRendererTest, ALanguageSwitchRedrawsCjkTextInTheNewRegionalForms) {
+    // 骨 and 直 are drawn differently in Japanese and Traditional Chinese.
+    rect("Label", screenCanvas(), {0, 0}, {1000, 600}).addComponent<engine::Label>("骨直", 300.0f);
+    std::vector<uint8_t> ja = picture();
+    ASSERT_GT(inkedPixels(ja), 500);
+    switchLanguage("zhtw");
+    std::vector<uint8_t> tc = picture();
+    EXPECT_GT(inkedPixels(tc), 500);
+    EXPECT_NE(ja, tc);
+    switchLanguage("ja");
+    EXPECT_EQ(picture(), ja);  // and back to the Japanese forms, pixel for pixel
+}
+
+TEST_F(GlRendererTest, ALabelCountingEveryFrameStaysInsideTheTextCacheBudget) {
+    constexpr std::size_t kBudget = 256 << 10;
+    startRenderer(kBudget);
+    auto& label =
+        rect("Wallet", screenCanvas(), {0, 0}, {1000, 400}).addComponent<engine::Label>("0", 200);
+    std::size_t most = 0;
+    for (int i = 0; i < 120; ++i) {
+        label.setText(std::to_string(1000003 + i * 7919));
+        frames();
+        ASSERT_EQ(rasterised(), 1) << "frame " << i;  // a new run every frame, drawn
+        most = std::max(most, renderer->stats().textCacheBytes);
+        EXPECT_LE(renderer->stats().textCacheBytes, kBudget) << "frame " << i;
+    }
+    EXPECT_GT(most, kBudget / 2);  // the budget, not the age, bounded it
+}
+
+TEST_F(GlRendererTest, WorldTextUnderAZoomingCameraIsRasterisedAtFewSizes) {
+    engine::Object& tag = make("Tag");
+    tag.addComponent<engine::Canvas>(engine::CanvasMode::WorldSpace)
+        .rectTransform()
+        .setSizeDelta({300, 100});
+    tag.transform().setLocalScale({0.01f, 0.01f, 0.01f});
+    engine::Object& caption = make("Caption", &tag);
+    caption.addComponent<engine::RectTransform>().stretch();
+    caption.addComponent<engine::Label>("Lv 12", 48.0f);
+    camera->fieldOfView = 60;
+    frames();
+    ASSERT_EQ(rasterised(), 1);
+    // 60 to 50 degrees: the label grows by a quarter on screen, a few pixel sizes a frame apart.
+    int total = 0;
+    for (int i = 1; i <= 40; ++i) {
+        camera->fieldOfView = 60 - 0.25f * static_cast<float>(i);
+        frames();
+        ASSERT_EQ(renderer->stats().textRuns, 1) << "frame " << i;
+        total += rasterised();
+    }
+    EXPECT_LE(total, 3);  // one per pixel size would be about ten
+}
+
+}  // namespace
+}  // namespace platform
