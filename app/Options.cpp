@@ -54,7 +54,8 @@ std::string usage() {
            "  --fixed-step FPS     advance exactly 1/FPS game seconds per frame (repeatable runs)\n"
            "  --unpaced            with --fixed-step: draw frames back to back, no waiting\n"
            "  --quit-after S       close the window after S seconds of game time\n"
-           "  --language LANG      text faces for ja, en, zhtw or ko (default: the game's)\n";
+           "  --language LANG      text faces for ja, en, zhtw or ko until the game picks its\n"
+           "                       language (a --scene run keeps it)\n";
 }
 
 std::filesystem::path defaultDataDir() {
