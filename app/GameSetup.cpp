@@ -1,6 +1,7 @@
 #include "app/GameSetup.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -75,6 +76,13 @@ std::unique_ptr<GameSetup> GameSetup::open(const Options& options, std::string& 
     env.assetDir = MasterData::assetDirectory();
     env.master = setup->master_.get();
     registerGameScenes(runtime.scenes(), env);
+    return setup;
+}
+
+std::unique_ptr<GameSetup> GameSetup::openOrReport(const Options& options) {
+    std::string error;
+    std::unique_ptr<GameSetup> setup = open(options, error);
+    if (!setup) std::fprintf(stderr, "lumenhall: %s\n", error.c_str());
     return setup;
 }
 

@@ -18,6 +18,8 @@ namespace lumenhall::app {
 class GameSetup {
 public:
     static std::unique_ptr<GameSetup> open(const Options& options, std::string& error);
+    // As open(), writing the error as one line on stderr.
+    static std::unique_ptr<GameSetup> openOrReport(const Options& options);
     ~GameSetup();
 
     engine::Runtime& runtime() { return *runtime_; }
@@ -32,7 +34,7 @@ private:
 
     std::unique_ptr<engine::SaveStore> store_;
     std::unique_ptr<engine::Preferences> prefs_;
-    std::unique_ptr<MasterData> master_;       // read-only tables the scenes point into
+    std::unique_ptr<MasterData> master_;        // read-only tables the scenes point into
     std::unique_ptr<engine::Runtime> runtime_;  // last: goes first, while the files still exist
     bool closed_ = false;
 };

@@ -12,12 +12,8 @@
 namespace lumenhall::app {
 
 int runHeadless(const Options& options) {
-    std::string error;
-    std::unique_ptr<GameSetup> setup = GameSetup::open(options, error);
-    if (!setup) {
-        std::fprintf(stderr, "lumenhall: %s\n", error.c_str());
-        return 2;
-    }
+    std::unique_ptr<GameSetup> setup = GameSetup::openOrReport(options);
+    if (!setup) return 2;
     engine::Runtime& runtime = setup->runtime();
     constexpr float kFrame = 1.0f / 30.0f;
     const double seconds = options.seconds > 0 ? options.seconds : 10.0;

@@ -11,12 +11,8 @@
 namespace lumenhall::app {
 
 int runWindowedGame(const Options& options) {
-    std::string error;
-    std::unique_ptr<GameSetup> setup = GameSetup::open(options, error);
-    if (!setup) {
-        std::fprintf(stderr, "lumenhall: %s\n", error.c_str());
-        return 2;
-    }
+    std::unique_ptr<GameSetup> setup = GameSetup::openOrReport(options);
+    if (!setup) return 2;
     engine::Runtime& runtime = setup->runtime();
     platform::registerDemoScene(runtime);
     if (options.scene.empty()) {
