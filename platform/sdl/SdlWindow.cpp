@@ -32,6 +32,15 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
     // A phone game: the first finger is also the mouse, and the mouse is not a finger twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+#if defined(__linux__) && !defined(__ANDROID__)
+    // A desktop session names its display. Without one, say so before SDL probes
+    // every driver (each probe prints its own complaint on the way).
+    if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("DISPLAY") &&
+        !SDL_getenv("WAYLAND_DISPLAY")) {
+        error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return nullptr;
+    }
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
         return nullptr;
