@@ -6,27 +6,15 @@
 #include <stdexcept>
 #include <string_view>
 #include <vector>
+#include "game/economy/LetterSuffixes.h"
 
 namespace lumenhall {
 namespace {
 
-std::vector<std::string> buildSuffixes() {
-    constexpr std::string_view alphabet = " ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    std::vector<std::string> out{"", "k", "m", "b", "t"};
-    for (char first : alphabet) {
-        for (char second : alphabet.substr(1)) {
-            if (out.size() == DoubleExtensions::kSuffixCount) return out;
-            std::string suffix;
-            if (first != ' ') suffix += first;
-            suffix += second;
-            out.push_back(std::move(suffix));
-        }
-    }
-    return out;
-}
-
 const std::vector<std::string>& suffixes() {
-    static const std::vector<std::string> table = buildSuffixes();
+    // "", "k", "m", "b", "t", then "A".."Z", "AA".."ZZ".
+    static const std::vector<std::string> table = letterSuffixes(
+        {"", "k", "m", "b", "t"}, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", DoubleExtensions::kSuffixCount);
     return table;
 }
 

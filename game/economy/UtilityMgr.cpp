@@ -7,30 +7,15 @@
 #include <stdexcept>
 
 #include "engine/core/Transform.h"
+#include "game/economy/LetterSuffixes.h"
 
 namespace lumenhall {
 namespace {
 
-// "", then "a".."z", then "aa".."zz": a blank and the letters, each followed by a letter,
-// with the blank trimmed away.
-std::vector<std::string> buildSuffixes() {
-    constexpr std::string_view alphabet = " abcdefghijklmnopqrstuvwxyz";
-    std::vector<std::string> out;
-    out.reserve(UtilityMgr::kSuffixCount);
-    out.emplace_back();
-    for (char first : alphabet) {
-        for (char second : alphabet.substr(1)) {
-            std::string suffix;
-            if (first != ' ') suffix += first;
-            suffix += second;
-            out.push_back(std::move(suffix));
-        }
-    }
-    return out;
-}
-
 const std::vector<std::string>& suffixes() {
-    static const std::vector<std::string> table = buildSuffixes();
+    // "", "a".."z", "aa".."zz".
+    static const std::vector<std::string> table =
+        letterSuffixes({""}, "abcdefghijklmnopqrstuvwxyz", UtilityMgr::kSuffixCount);
     return table;
 }
 
