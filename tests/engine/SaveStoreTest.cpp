@@ -1,10 +1,13 @@
 #include "engine/save/SaveStore.h"
 
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -433,18 +436,31 @@ TEST_F(SaveStoreTest, RepeatedCorruptionNeverOverwritesAKeptCopy) {
 
 // A player's phone can die at any moment of a save: whatever the moment, the file must read as
 // the old value or the new one. A child process rewrites one large file in a loop, alternating
-// two values that differ in every byte, and is killed after a random short while.
+// two values that differ in every byte, and reports each finished save through a pipe. It is
+// killed after a random number of finished saves plus a random part of one save's duration (as
+// long as saves take on this disk), so the kill lands anywhere in a save however slow the disk.
 TEST_F(SaveStoreTest, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewValue) {
     using Value = std::vector<std::string>;
     const Value first(8, std::string(8000, 'a'));
     const Value second(8, std::string(8000, 'b'));
     // Every child inherits this store with the file already read, so it starts writing at once.
     auto writer = freshStore();
-    ASSERT_TRUE(writer->save("big", "", first));
+    const auto timingStart = std::chrono::steady_clock::now();
+    const int timedSaves = 6;
+    for (int i = 0; i < timedSaves; ++i)
+        ASSERT_TRUE(writer->save("big", "", i % 2 ? first : second));
+    const auto saveMicros =
+        std::max<long long>(1, std::chrono::duration_cast<std::chrono::microseconds>(
+                                   std::chrono::steady_clock::now() - timingStart)
+                                       .count() /
+                                   timedSaves);
 
+    int finished[2];
+    ASSERT_EQ(::pipe(finished), 0);
     std::mt19937 random(20261222);
-    std::uniform_int_distribution<int> killAfterMicros(0, 8000);
-    int sawFirst = 0, sawSecond = 0, killedMidWrite = 0;
+    std::uniform_int_distribution<int> wholeSaves(0, 2);
+    std::uniform_int_distribution<long long> killAfterMicros(0, saveMicros * 3 / 2);
+    int roundsWithASave = 0, killedMidWrite = 0;
     bool onDiskIsFirst = true;
     const int rounds = 250;
     for (int round = 0; round < rounds; ++round) {
@@ -454,7 +470,14 @@ TEST_F(SaveStoreTest, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewValue) {
             // The first save of each child replaces what is on disk with the other value.
             for (bool writeFirst = !onDiskIsFirst;; writeFirst = !writeFirst) {
                 writer->save("big", "", writeFirst ? first : second);
+                const char done = 1;
+                if (::write(finished[1], &done, 1) != 1) ::_exit(1);
             }
+        }
+        int saves = wholeSaves(random);
+        for (int n = 0; n < saves; ++n) {
+            char done = 0;
+            ASSERT_EQ(::read(finished[0], &done, 1), 1) << "round " << round;
         }
         ::usleep(static_cast<useconds_t>(killAfterMicros(random)));
         ::kill(child, SIGKILL);
@@ -462,29 +485,43 @@ TEST_F(SaveStoreTest, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewValue) {
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped on its own in round " << round;
         killedMidWrite += fs::exists(dir / ".big.tmp");
+        // What the child reported after the saves waited for above.
+        int unread = 0;
+        ASSERT_EQ(::ioctl(finished[0], FIONREAD, &unread), 0);
+        for (char drained[64]; unread > 0;) {
+            const auto n =
+                ::read(finished[0], drained, std::min<std::size_t>(unread, sizeof drained));
+            ASSERT_GT(n, 0);
+            unread -= static_cast<int>(n);
+            saves += static_cast<int>(n);
+        }
 
         LogCapture capture;
         std::optional<Value> loaded = freshStore()->load<Value>("big", "");
         ASSERT_TRUE(loaded.has_value()) << "round " << round;
-        ASSERT_TRUE(*loaded == first || *loaded == second) << "round " << round;
         ASSERT_TRUE(capture.lines().empty())
             << "round " << round << ": " << capture.lines()[0].text;
+        // The child may die between finishing a save and reporting it: one more save than
+        // reported is the only other state the file may be in.
+        auto valueAfter = [&](int n) { return (onDiskIsFirst != (n % 2 == 1)) ? first : second; };
+        ASSERT_TRUE(*loaded == valueAfter(saves) || *loaded == valueAfter(saves + 1))
+            << "round " << round << ": " << saves << " finished saves";
         onDiskIsFirst = *loaded == first;
-        sawFirst += onDiskIsFirst;
-        sawSecond += !onDiskIsFirst;
+        roundsWithASave += saves > 0;
         if (fs::exists(dir / "big.prev")) {
             auto backup = nlohmann::json::parse(readFile(dir / "big.prev"));
             const auto value = backup.at("").at("value").get<Value>();
             ASSERT_TRUE(value == first || value == second) << "round " << round;
         }
     }
-    // Both values seen: the writer got through whole saves between kills. A leftover temporary
-    // file: some kills landed inside a save, which is the moment this test is about.
-    EXPECT_GT(sawFirst, 0);
-    EXPECT_GT(sawSecond, 0);
+    ::close(finished[0]);
+    ::close(finished[1]);
+    // Saves finished between kills, and some kills landed inside a save (a temporary file left
+    // behind), which is the moment this test is about.
+    EXPECT_GT(roundsWithASave, 0);
     EXPECT_GT(killedMidWrite, 0);
-    std::printf("%d rounds: first %d, second %d, killed inside a write %d\n", rounds, sawFirst,
-                sawSecond, killedMidWrite);
+    std::printf("%d rounds of saves of %lld us: %d with finished saves, killed inside a write %d\n",
+                rounds, saveMicros, roundsWithASave, killedMidWrite);
 }
 
 }  // namespace
