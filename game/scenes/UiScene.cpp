@@ -2,7 +2,10 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/debug/DebugMgr.h"
+#include "game/scenes/EntityTemplates.h"
 #include "game/scenes/GameScenes.h"
 #include "game/ui/EntityMgr.h"
 #include "game/ui/ViewMgr.h"
@@ -12,8 +15,16 @@ namespace lumenhall {
 void buildUiScene(engine::Scene& scene, const GameEnvironment& /*env*/) {
     engine::Object& managers = scene.createObject("UiManagers");
     scene.createObject("ViewMgr", &managers).addComponent<ViewMgr>();
-    scene.createObject("EntityMgr", &managers).addComponent<EntityMgr>();
+    EntityMgr& entity = scene.createObject("EntityMgr", &managers).addComponent<EntityMgr>();
     scene.createObject("DebugMgr", &managers).addComponent<DebugMgr>();
+
+    // The popups' screen root and the effects' parent; the camera is found when first needed.
+    entity.MainPopupRoot =
+        &scene.createObject("PopupRoot").addComponent<engine::Canvas>().rectTransform();
+    entity.VFX = &scene.createObject("VFX");
+    entity.popupUITemplates = {popupTextUITemplate()};
+    entity.bubbleUITemplates = {bubbleUITemplate()};
+    entity.fxTemplates = {fxTemplate()};
 }
 
 }  // namespace lumenhall

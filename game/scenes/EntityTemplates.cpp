@@ -1,0 +1,119 @@
+#include "game/scenes/EntityTemplates.h"
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiContext.h"
+#include "engine/ui/UiGroup.h"
+#include "game/master/SprMgr.h"
+#include "game/sky/FxObjCtrl.h"
+#include "game/ui/BubbleUICtrl.h"
+#include "game/ui/PopupTextCtrl.h"
+#include "game/ui/PopupTextCtrlUI.h"
+
+namespace lumenhall {
+namespace {
+
+constexpr float kDrawScale = 0.01f;  // container units per canvas unit of the art
+constexpr int kMeteorSprId = 7;      // the sprite manager's meteor icon
+constexpr engine::Color kMoneyGold{1.0f, 0.86f, 0.35f, 1};
+constexpr engine::Color kPlateColor{0.04f, 0.05f, 0.14f, 0.6f};  // no plate art: a tinted rectangle
+constexpr engine::Color kBubbleColor{1, 1, 1, 0.92f};
+
+// A child laid out in canvas units and scaled down to the container's units.
+engine::Object& drawnChild(engine::Object& parent, const char* name, engine::Vec2 size) {
+    engine::Object& child = parent.scene().createObject(name, &parent);
+    child.addComponent<engine::RectTransform>(size);
+    child.transform().setLocalScale(engine::Vec3::one() * kDrawScale);
+    return child;
+}
+
+engine::Object& stretchedChild(engine::Object& parent, const char* name) {
+    engine::Object& child = parent.scene().createObject(name, &parent);
+    child.addComponent<engine::RectTransform>().stretch();
+    return child;
+}
+
+engine::Label& popupLabel(engine::Object& on, float size) {
+    auto& label = on.addComponent<engine::Label>("", size);
+    label.alignH = engine::TextAlignH::Center;
+    label.alignV = engine::TextAlignV::Middle;
+    label.wrap = false;
+    label.bold = true;
+    label.color = kMoneyGold;
+    return label;
+}
+
+// A world-space canvas below `parent` that turns to the camera, laid out in canvas units.
+engine::Object& facingCanvas(engine::Object& parent, engine::Vec2 size) {
+    engine::Object& canvas = parent.scene().createObject("Canvas", &parent);
+    auto& c = canvas.addComponent<engine::Canvas>(engine::CanvasMode::WorldSpace);
+    c.faceCamera = true;
+    c.rectTransform().setSizeDelta(size);
+    canvas.transform().setLocalScale(engine::Vec3::one() * kDrawScale);
+    return canvas;
+}
+
+}  // namespace
+
+engine::Prefab popupTextUITemplate() {
+    return {"PopupTextUI", [](engine::Object& popup) {
+                popup.addComponent<engine::RectTransform>(engine::Vec2{2.4f, 0.8f});
+                // Floating text never takes the taps meant for what lies beneath it.
+                auto& group = popup.addComponent<engine::UiGroup>();
+                group.interactable = false;
+                group.blocksRaycasts = false;
+                engine::Object& text = drawnChild(popup, "Text", {240, 80});
+                auto& ctrl = popup.addComponent<PopupTextCtrlUI>();
+                ctrl.thisCG = &group;
+                ctrl.thisText = &popupLabel(text, 48);
+            }};
+}
+
+engine::Prefab popupTextTemplate() {
+    return {"PopupText", [](engine::Object& popup) {
+                engine::Object& canvas = facingCanvas(popup, {220, 70});
+                auto& bg = stretchedChild(canvas, "Bg").addComponent<engine::Image>();
+                bg.color = kPlateColor;
+                bg.raycastTarget = false;
+                auto& label = popupLabel(stretchedChild(canvas, "Text"), 44);
+                auto& ctrl = popup.addComponent<PopupTextCtrl>();
+                ctrl.bgSpr = &bg;
+                ctrl.thisText = &label;
+            }};
+}
+
+engine::Prefab bubbleUITemplate() {
+    return {"BubbleUI", [](engine::Object& bubble) {
+                bubble.addComponent<engine::RectTransform>(engine::Vec2{1, 1});
+                engine::Object& body = drawnChild(bubble, "Body", {100, 100});
+                // Taps go through to the visitor below, which owns the heart's tap.
+                auto& plate = stretchedChild(body, "Bg").addComponent<engine::Image>();
+                plate.color = kBubbleColor;
+                plate.raycastTarget = false;
+                engine::Object& iconObj = body.scene().createObject("Icon", &body);
+                iconObj.addComponent<engine::RectTransform>(engine::Vec2{72, 72});
+                auto& icon = iconObj.addComponent<engine::Image>();
+                icon.preserveAspect = true;
+                icon.raycastTarget = false;
+                bubble.addComponent<BubbleUICtrl>().iconImg = &icon;
+            }};
+}
+
+engine::Prefab fxTemplate() {
+    return {"Fx", [](engine::Object& fx) {
+                fx.addComponent<FxObjCtrl>();  // gone after its lifetime (1 s)
+                engine::Object& canvas = facingCanvas(fx, {150, 150});
+                engine::Object& picture = stretchedChild(canvas, "Meteor");
+                auto& image = picture.addComponent<engine::Image>();
+                image.preserveAspect = true;
+                image.raycastTarget = false;
+                if (SprMgr* sprites = SprMgr::Instance()) {
+                    image.sprite =
+                        fx.runtime().ui().sprites.find(sprites->getAssetSpr(kMeteorSprId));
+                }
+            }};
+}
+
+}  // namespace lumenhall
