@@ -14,6 +14,8 @@ public:
     int crntTutorialBackFlag = 0;  // step to resume from after a restart; saved in the slots
 
     void OnLoad() {}
+    // Records the tutorial step just started; the guidance of each step comes with the tutorial.
+    void doTutorial(int flag) { crntTutorialFlag = flag; }
     // Money earned while the game was closed.
     engine::BigInt CalcOfflineMoney() const { return engine::BigInt(0); }
 };

@@ -1,5 +1,6 @@
 // The "Main" scene: the museum's managers, each on its own object under
-// "Managers", and the loading cover and settings panel GameMgr shows.
+// "Managers", the sky's constellations, and the loading cover and settings
+// panel GameMgr shows.
 
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -8,6 +9,7 @@
 #include "game/core/GameMgr.h"
 #include "game/economy/DataMgr.h"
 #include "game/economy/UtilityMgr.h"
+#include "game/master/MasterData.h"
 #include "game/master/MstMgr.h"
 #include "game/master/SprMgr.h"
 #include "game/museum/ExhibitMgr.h"
@@ -19,8 +21,36 @@
 #include "game/services/BackendMgr.h"
 #include "game/services/NotifMgr.h"
 #include "game/sky/SkyMgr.h"
+#include "game/sky/ZodiacObjCtrl.h"
 
 namespace lumenhall {
+
+namespace {
+
+// The field the sky turns over, the container that carries the constellations (one hidden
+// object per master record, in table order) and the dome the tutorial shows.
+void buildSky(engine::Scene& scene, const GameEnvironment& env, SkyMgr& sky) {
+    const MainSceneSettings& tuning = kMainSceneSettings;
+    sky.meteorAppearSec = tuning.meteorAppearSec;
+    sky.meteorUpPercentage = tuning.meteorUpPercentage;
+
+    engine::Object& field = scene.createObject("Field");
+    sky.Field = &field;
+    engine::Object& container = scene.createObject("ZodiacContainer", &field);
+    sky.ZodiacContainer = &container;
+    if (env.master) {
+        for (const ZodiacMst& zodiac : env.master->zodiacMstAsset.items) {
+            engine::Object& object = scene.createObject(zodiac.id, &container);
+            object.setActive(false);
+            sky.zodiacList.emplace_back(&object.addComponent<ZodiacObjCtrl>());
+        }
+    }
+    engine::Object& dome = scene.createObject("Skysample_dome", &field);
+    dome.setActive(false);
+    sky.Skysample_dome = &dome;
+}
+
+}  // namespace
 
 void buildMainScene(engine::Scene& scene, const GameEnvironment& env) {
     engine::Object& managers = scene.createObject("Managers");
@@ -50,7 +80,7 @@ void buildMainScene(engine::Scene& scene, const GameEnvironment& env) {
     manager("MuseumMgr").addComponent<MuseumMgr>();
     manager("ExhibitMgr").addComponent<ExhibitMgr>();
     manager("VisitorMgr").addComponent<VisitorMgr>();
-    manager("SkyMgr").addComponent<SkyMgr>();
+    buildSky(scene, env, manager("SkyMgr").addComponent<SkyMgr>());
     manager("CameraMgr").addComponent<CameraMgr>();
     manager("AudioMgr").addComponent<AudioMgr>();
     manager("NotifMgr").addComponent<NotifMgr>();

@@ -19,8 +19,10 @@ struct MainSceneSettings {
     int museumLv = 1;
     float museumMoneyBoostLv = 1;
     float museumShardBoostLv = 1;
-    // SkyMgr: a meteor every meteorAppearSec seconds.
+    // SkyMgr: a meteor every meteorAppearSec seconds, paying meteorUpPercentage percent of
+    // the planet's shard effect.
     float meteorAppearSec = 20;
+    int meteorUpPercentage = 100;
 };
 
 inline constexpr MainSceneSettings kMainSceneSettings{};

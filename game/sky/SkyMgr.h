@@ -1,20 +1,79 @@
 #pragma once
-// The sky: star layers, meteors and their shards, constellation unlocks.
-// Until the sky is built it earns nothing offline.
+// The night sky over the museum: which star layers are lit and the sky's slow
+// turn, the container of the constellations and its turn once one has been
+// projected, the meteors that fall every meteorAppearSec seconds and pay
+// shards, the shard formulas (a meteor, the income display, the offline
+// reward) and the rule that unlocks constellations as the planet levels up.
 
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
 #include "engine/util/BigInt.h"
+#include "game/core/Enums.h"
 #include "game/core/SingletonBehaviour.h"
+#include "game/economy/MyZodiac.h"
+#include "game/sky/ZodiacObjCtrl.h"
+
+namespace engine {
+class Material;
+}
 
 namespace lumenhall {
 
 class SkyMgr : public SingletonBehaviour<SkyMgr> {
 public:
-    void OnLoad() {}
-    // Shards earned while the game was closed.
-    engine::BigInt CalcOfflineShard() const { return engine::BigInt(0); }
+    static constexpr int LayerCount = 3;
+    // A meteor pays this long after it appears (its fall across the sky).
+    static constexpr double kMeteorPaySec = 8.333333;
+    // Offline shards: nothing for a shorter absence, no more than this much of one.
+    static constexpr int kOfflineMinSec = 300;
+    static constexpr int kOfflineMaxSec = 3600;
+
+    // Set by the scene.
+    std::vector<engine::Ref<ZodiacObjCtrl>> zodiacList;  // in master-table order
+    engine::Ref<engine::Object> Skysample_dome;          // switched on by the tutorial
+    engine::Ref<engine::Object> ZodiacContainer;         // parent of the constellations
+    engine::Ref<engine::Object> Field;                   // reset with the container
+    bool FieldIsRotating = false;                        // the sky material turns
+    float meteorAppearSec = 20;                          // seconds between meteors (> 0)
+    int meteorUpPercentage = 100;                        // a meteor pays this percent
+
+    engine::Material* skybox = nullptr;  // the scene's sky, taken in Init
+    bool ZodiacIsRotating = false;       // from the first appearance on
+    float firstZodiacRotationY = 0;      // y of the container's world quaternion at Init
+    float firstFieldRotationY = 0;
+    float skyboxDegree = 0;  // written to the sky's "_Rotation", in [0, 360)
+
+    void OnLoad();
+
+    // Lights layers 1..layer and puts out the rest (0 or less: all out; 3 or more: all lit).
+    void setStarrySkyLayer(int layer);
+    // A meteor crosses the sky now and pays its shards kMeteorPaySec later.
+    void createMeteor();
+    void changeStarStateTo(int zodiacIndex, ZodiacStateType state);
+    void changeStarStateTo(std::string_view zodiacId, ZodiacStateType state);
+    // Turns the container and the field back to their first turn about the vertical axis.
+    void resetSkyboxRotation();
+    // A constellation has finished appearing: the container starts turning.
+    void OnZodiacAppeared();
+
+    // The planet's shard effect; for a meteor, meteorUpPercentage percent of it.
+    engine::BigInt CalcGetShardNum(bool isMeteor) const;
+    // The meteors that fell while the game was away, up to an hour of them.
+    engine::BigInt CalcOfflineShard() const;
+    // New records for the constellations the condition unlocks that the player does not own.
+    std::vector<MyZodiac> GetUnlockZodiacList(ZodiacLockCondType type,
+                                              const std::vector<std::string>& param) const;
+
+    // "Cassiopeia" 0, "Capricorn" 1, "Virgo" 2, anything else 0.
+    static int zodiacIndexOf(std::string_view zodiacId);
 
 protected:
-    void Init() override {}
+    void Init() override;
+    void start() override;
 };
 
 }  // namespace lumenhall

@@ -116,7 +116,7 @@ TEST(Background, ComingBackWithNothingEarnedShowsNoDialogButCancelsTheReminder) 
     GameWorld world;
     world.start();
     world.runtime().app().setPaused(true);
-    world.clock().advance(3600);
+    world.clock().advance(120);  // too short an absence for any offline earnings
     world.runtime().app().setPaused(false);
     EXPECT_TRUE(NotifMgr::Instance()->scheduled.empty());
     EXPECT_EQ(NotifMgr::Instance()->cancelCount, 2);  // at start, and on return
