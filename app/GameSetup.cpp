@@ -5,11 +5,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
-
 #include "engine/util/NumberCulture.h"
 #include "game/economy/NumberCultureSetting.h"
 #include "game/scenes/GameScenes.h"
+#include "platform/content/GeneratedSounds.h"
 
 namespace lumenhall::app {
 
@@ -69,6 +70,8 @@ std::unique_ptr<GameSetup> GameSetup::open(const Options& options, std::string& 
     engine::Runtime& runtime = *setup->runtime_;
     runtime.app().systemLanguage = systemLanguageFromEnvironment();
     engine::NumberCulture::setCurrent(NumberCultureSetting::resolve(setup->prefs_.get()));
+    // The music and effects the scenes ask for by name, made before any scene loads.
+    platform::registerSounds(runtime.audio().clips());
 
     GameEnvironment env;
     env.store = setup->store_.get();

@@ -1,21 +1,76 @@
 #pragma once
-// Background music and sound effects with saved volumes. The volumes live
-// here and are saved in the settings file; playback comes with the audio.
+// Background music and sound effects with saved volumes. Music and effects are
+// addressed by index into the two clip tables the scene sets. The music plays
+// on one source and changes after a short fade-out; effects play on a small
+// ring of sources so that several overlap, and requests may pass a throttle so
+// that a burst of identical triggers makes one sound. The two volumes follow
+// the sliders of the settings screen at once and are saved when the finger
+// leaves a slider; they are restored before the first frame.
 
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Ref.h"
+#include "engine/reactive/EventStream.h"
+#include "engine/tween/Tween.h"
+#include "game/core/Enums.h"
 #include "game/core/SingletonBehaviour.h"
+
+namespace engine {
+class AudioSource;
+class Slider;
+}  // namespace engine
 
 namespace lumenhall {
 
 class AudioMgr : public SingletonBehaviour<AudioMgr> {
 public:
-    float bgmVol = 0.2f;  // 0..1
-    float sfxVol = 0.4f;  // 0..1
-    int crntBgmId = -1;   // the music asked for last; -1 before any
+    engine::EventStream<int> sfxSbj;  // throttled effect requests (sound indexes)
+    std::vector<std::shared_ptr<engine::AudioClip>> bgms;    // the music id is the index
+    std::vector<std::shared_ptr<engine::AudioClip>> sounds;  // the sound index is the index
+    engine::Ref<engine::AudioSource> bgmAS;                  // plays the music
+    std::vector<engine::Ref<engine::AudioSource>> soundASs;  // the ring of effect sources
+    int sfxASIndex = 0;                                      // the ring source the next effect uses
+    engine::Ref<engine::AudioSource> introAS;                // a music intro (playIntroAndLoop)
+    engine::Ref<engine::AudioSource> loopAS;                 // the loop that follows the intro
+    int crntBgm = 0;        // the music asked for last (also when it proved invalid)
+    float bgmVol = 0.5f;    // 0..1
+    float sfxVol = 0.5f;    // 0..1
+    float fadeTime = 0.4f;  // seconds of the music fade-out
+    engine::Ref<engine::Slider> bgmSlider;  // optional
+    engine::Ref<engine::Slider> sfxSlider;  // optional
 
-    void playBGM(int bgmId, bool force) {
-        if (!force && bgmId == crntBgmId) return;
-        crntBgmId = bgmId;
-    }
+    // Fades the music out, then plays track bgmID from its start at bgmVol.
+    // Asking for the current track does nothing unless `force`.
+    void playBGM(int bgmID, bool force);
+    // Fades the music out and stops it; crntBgm stays.
+    void stopBGM();
+    // The intro now, and the loop exactly when the intro ends.
+    void playIntroAndLoop();
+    void requestSfx(int sfxIndex, bool withThrottle);
+    void requestSfx(SfxType sfxType, bool withThrottle);  // None plays nothing
+    // The click sound, throttled: bound to buttons in the scene.
+    void requestBtnClick();
+    // One effect now on the next ring source, cutting what that source played.
+    void playSfx(int soundIndex);
+    void changeBgmVol(float vol);
+    void changeSfxVol(float vol);
+    void saveBgmVol();
+    // Saves, then plays sound 0 as a sample of the new volume.
+    void saveSfxVol();
+    void setSliders();
+
+protected:
+    void start() override;
+    void onDestroy() override;
+
+private:
+    // Fades the music to silence, then runs `then` (unless the source is gone).
+    void fadeOutBgm(std::function<void(engine::AudioSource&)> then);
+
+    engine::Tween bgmFade_;  // the fade in progress; a newer change replaces it
 };
 
 }  // namespace lumenhall

@@ -1,8 +1,14 @@
 // The "Main" scene: the museum's managers, each on its own object under
-// "Managers", the sky's constellations, and the loading cover and settings
-// panel GameMgr shows.
+// "Managers", the sky's constellations, the music and effect sources, and the
+// loading cover and settings panel GameMgr shows.
 
+#include <string>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "game/audio/AudioMgr.h"
 #include "game/camera/CameraMgr.h"
@@ -50,6 +56,29 @@ void buildSky(engine::Scene& scene, const GameEnvironment& env, SkyMgr& sky) {
     sky.Skysample_dome = &dome;
 }
 
+// Music and effects by the names the process registered its clips under. The
+// effect index is what the game asks for: 0 a heart collected, 1 a click and a
+// constellation appearing, 2 the end of that appearance, 3 a planet upgraded.
+void buildAudio(engine::Scene& scene, engine::Object& holder, AudioMgr& audio) {
+    const engine::ClipRegistry& clips = scene.runtime().audio().clips();
+    auto named = [&clips](const char* name) {
+        std::shared_ptr<engine::AudioClip> found = clips.find(name);
+        if (!found) engine::Log::error(std::string("Audio: no clip named ") + name);
+        return found;
+    };
+    audio.bgms = {named("ambient_loop")};
+    audio.sounds = {named("coin"), named("click"), named("meteor_chime"), named("level_up")};
+    auto& music = scene.createObject("BgmAS", &holder).addComponent<engine::AudioSource>();
+    music.music = true;
+    music.setLoop(true);
+    audio.bgmAS = &music;
+    constexpr int kSfxSources = 4;  // effects that can overlap before the oldest is cut
+    for (int i = 0; i < kSfxSources; ++i) {
+        engine::Object& source = scene.createObject("SfxAS" + std::to_string(i), &holder);
+        audio.soundASs.emplace_back(&source.addComponent<engine::AudioSource>());
+    }
+}
+
 }  // namespace
 
 void buildMainScene(engine::Scene& scene, const GameEnvironment& env) {
@@ -82,7 +111,8 @@ void buildMainScene(engine::Scene& scene, const GameEnvironment& env) {
     manager("VisitorMgr").addComponent<VisitorMgr>();
     buildSky(scene, env, manager("SkyMgr").addComponent<SkyMgr>());
     manager("CameraMgr").addComponent<CameraMgr>();
-    manager("AudioMgr").addComponent<AudioMgr>();
+    engine::Object& audio = manager("AudioMgr");
+    buildAudio(scene, audio, audio.addComponent<AudioMgr>());
     manager("NotifMgr").addComponent<NotifMgr>();
     manager("BackendMgr").addComponent<BackendMgr>();
 

@@ -63,4 +63,12 @@ void ViewMgr::showDialogFromId(const std::string& textId, std::function<void()> 
     if (callback) callback();
 }
 
+// ---- the menu switch and the top UI ----
+
+void ViewMgr::setNonOperationFlag(bool nonOperation) {
+    if (MenuIsOpen()) return;
+    isNonOperation = nonOperation;
+    nonOperationFlags.push_back(nonOperation);
+}
+
 }  // namespace lumenhall

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/Enums.h"
 #include "game/core/SingletonBehaviour.h"
 
 namespace lumenhall {
@@ -42,6 +43,15 @@ public:
     std::vector<std::string> shardTexts;
     std::vector<std::string> shardGainTexts;
     std::vector<std::string> shownMsgs;
+
+    // ---- the menu switch and the top UI (recorded until the panels exist) ----
+    MenuType crntMenu = MenuType::None;  // the open menu; None when none is
+    bool MenuIsOpen() const { return crntMenu != MenuType::None; }
+    // The player is idle (true) or active again (false, a touch on the scene):
+    // the top UI slides out or back in. Ignored while a menu is open.
+    void setNonOperationFlag(bool nonOperation);
+    bool isNonOperation = false;          // the last value accepted
+    std::vector<bool> nonOperationFlags;  // every accepted value, oldest first
 };
 
 }  // namespace lumenhall

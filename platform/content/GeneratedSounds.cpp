@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/ClipRegistry.h"
 
 namespace platform {
 namespace {
@@ -130,6 +131,11 @@ std::shared_ptr<engine::AudioClip> makeClip(Sound sound) {
     SoundSamples s = makeSound(sound);
     return std::make_shared<engine::AudioClip>(std::string(soundName(sound)), s.rate, 1,
                                                std::move(s.samples));
+}
+
+void registerSounds(engine::ClipRegistry& clips) {
+    for (int i = 0; i < static_cast<int>(Sound::Count); ++i)
+        clips.add(makeClip(static_cast<Sound>(i)));
 }
 
 }  // namespace platform

@@ -8,7 +8,8 @@
 
 namespace engine {
 class AudioClip;
-}
+class ClipRegistry;
+}  // namespace engine
 
 namespace platform {
 
@@ -36,5 +37,8 @@ SoundSamples makeSound(Sound sound);
 
 // The same, as an engine clip named soundName(sound), ready for an AudioSource.
 std::shared_ptr<engine::AudioClip> makeClip(Sound sound);
+
+// Every sound, each under its name, into the runtime's clips (both runs do this at start).
+void registerSounds(engine::ClipRegistry& clips);
 
 }  // namespace platform

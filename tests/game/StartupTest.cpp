@@ -35,7 +35,7 @@ TEST_P(StartupTest, MainAddsUiAndStartsTheGameOnceWhicheverStepFinishesFirst) {
     GameMgr* game = GameMgr::Instance();
     EXPECT_EQ(game->gameStartCheckCounter.value(), 2);
     EXPECT_FALSE(game->loadingPnl->activeSelf());
-    EXPECT_EQ(AudioMgr::Instance()->crntBgmId, 0);
+    EXPECT_EQ(AudioMgr::Instance()->crntBgm, 0);
 
     world.seconds(5);  // nothing more happens on its own
     EXPECT_EQ(game->gameStartCheckCounter.value(), 2);

@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "engine/audio/AudioSystem.h"
 #include "game/core/GameMgr.h"
 #include "game/master/MasterData.h"
 #include "game/scenes/GameScenes.h"
+#include "platform/content/GeneratedSounds.h"
 
 namespace lumenhall::testing {
 
@@ -26,11 +28,22 @@ TempDir::~TempDir() {
 const MasterData& gameMaster() {
     static const std::unique_ptr<MasterData> master = [] {
         std::string error;
-        auto loaded = MasterData::load(std::filesystem::path(LUMENHALL_ASSET_DIR) / "master", error);
+        auto loaded =
+            MasterData::load(std::filesystem::path(LUMENHALL_ASSET_DIR) / "master", error);
         if (!loaded) throw std::runtime_error("master data: " + error);
         return loaded;
     }();
     return *master;
+}
+
+// The game's clips, as every run registers them; made once (clips are read-only and shared).
+const engine::ClipRegistry& gameClips() {
+    static const engine::ClipRegistry clips = [] {
+        engine::ClipRegistry made;
+        platform::registerSounds(made);
+        return made;
+    }();
+    return clips;
 }
 
 GameWorld::GameWorld() = default;
@@ -49,6 +62,7 @@ void GameWorld::boot() {
     clock_ = clock.get();
     runtime_->setClock(std::move(clock));
     runtime_->app().systemLanguage = "ja";
+    runtime_->audio().clips() = gameClips();
     GameEnvironment env{store_.get(), prefs_.get(), LUMENHALL_ASSET_DIR, &gameMaster()};
     registerGameScenes(runtime_->scenes(), env);
 }
