@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/notification/LocalNotifications.h"
 #include "engine/util/NumberCulture.h"
 #include "game/economy/NumberCultureSetting.h"
 #include "game/scenes/GameScenes.h"
@@ -40,8 +41,9 @@ void reportSaveData(const std::filesystem::path& dir) {
         std::string name = entry.path().filename().string();
         bool backup =
             name.find(".prev") != std::string::npos || name.find(".corrupt-") != std::string::npos;
-        bool prefs = name == engine::Preferences::fileName;
-        if (entry.is_regular_file() && name[0] != '.' && !backup && !prefs) names.push_back(name);
+        bool device =
+            name == engine::Preferences::fileName || name == engine::LocalNotifications::fileName;
+        if (entry.is_regular_file() && name[0] != '.' && !backup && !device) names.push_back(name);
     }
     std::sort(names.begin(), names.end());
     if (names.empty()) {
@@ -69,6 +71,8 @@ std::unique_ptr<GameSetup> GameSetup::open(const Options& options, std::string& 
     setup->runtime_ = std::make_unique<engine::Runtime>(options.seed);
     engine::Runtime& runtime = *setup->runtime_;
     runtime.app().systemLanguage = systemLanguageFromEnvironment();
+    // What earlier runs scheduled is still waiting, as on a device.
+    runtime.notifications().keepIn(options.dataDir);
     engine::NumberCulture::setCurrent(NumberCultureSetting::resolve(setup->prefs_.get()));
     // The music and effects the scenes ask for by name, made before any scene loads.
     platform::registerSounds(runtime.audio().clips());

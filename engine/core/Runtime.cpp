@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
+#include "engine/notification/LocalNotifications.h"
 #include "engine/render/CameraBrain.h"
 #include "engine/render/CullingGroup.h"
 #include "engine/render/Screen.h"
@@ -34,6 +35,7 @@ Runtime::Runtime(uint64_t seed)
       input_(std::make_unique<Input>()),
       eventSystem_(std::make_unique<EventSystem>(*this)),
       audio_(std::make_unique<AudioSystem>(*this)),
+      notifications_(std::make_unique<LocalNotifications>()),
       screen_(std::make_unique<Screen>()),
       ui_(std::make_unique<UiContext>()) {
     liveRuntimes().push_back(this);
@@ -58,6 +60,7 @@ Runtime* Runtime::currentOrNull() {
 
 void Runtime::step(float dt) {
     advanceClocks(dt);                               // 1. clocks
+    notifications_->deliverDue(*clock_);             //    the device shows what is due
     runInputPhase();                                 // 2. input and UI events
     scenes_.advance();                               // 3. scene loading
     runStartHooks();                                 // 4. before the first frame

@@ -27,6 +27,7 @@ namespace engine {
 class AudioSystem;
 class EventSystem;
 class Input;
+class LocalNotifications;
 class Scene;
 struct Screen;
 struct UiContext;
@@ -82,10 +83,12 @@ public:
     TweenManager& tweens() { return tweens_; }
     UpdateList& frameUpdates() { return frameUpdates_; }
     UpdateList& lateFrameUpdates() { return lateFrameUpdates_; }
-    // Devices: input state and UI events (input phase), sound, the game view, UI settings.
+    // Devices: input state and UI events (input phase), sound, local notifications (shown
+    // when due, after the clocks), the game view, UI settings.
     Input& input() { return *input_; }
     EventSystem& eventSystem() { return *eventSystem_; }
     AudioSystem& audio() { return *audio_; }
+    LocalNotifications& notifications() { return *notifications_; }
     Screen& screen() { return *screen_; }
     UiContext& ui() { return *ui_; }
 
@@ -154,6 +157,7 @@ private:
     std::unique_ptr<Input> input_;
     std::unique_ptr<EventSystem> eventSystem_;
     std::unique_ptr<AudioSystem> audio_;
+    std::unique_ptr<LocalNotifications> notifications_;
     std::unique_ptr<Screen> screen_;
     std::unique_ptr<UiContext> ui_;
     std::function<void()> renderPhase_;

@@ -1,10 +1,10 @@
 #pragma once
-// Local notifications. The device service is not wired yet, so the manager
-// keeps what it was asked to schedule and cancel; that is what the game and
-// its tests observe.
+// The game's side of the device's local notifications: one channel, registered before the
+// manager's first frame; reminders scheduled some seconds ahead; everything cancelled at once.
+// The notifications live in the device's service (the runtime's), not here, so they outlast
+// the run that scheduled them until the next start cancels them.
 
 #include <string>
-#include <vector>
 
 #include "game/core/SingletonBehaviour.h"
 
@@ -12,23 +12,15 @@ namespace lumenhall {
 
 class NotifMgr : public SingletonBehaviour<NotifMgr> {
 public:
-    struct Scheduled {
-        std::string title;
-        std::string body;
-        double fireAfterSeconds;
-    };
+    std::string ChannelId = "0";  // the one channel the game uses; the scene may set another
 
-    void setNotification(const std::string& title, const std::string& body,
-                         double fireAfterSeconds) {
-        scheduled.push_back({title, body, fireAfterSeconds});
-    }
-    void cancelAllNotificaton() {
-        scheduled.clear();
-        ++cancelCount;
-    }
+    // One more notification on ChannelId, `fireTime` seconds from now; earlier ones stay.
+    void setNotification(const std::string& title, const std::string& body, int fireTime);
+    // Those already shown, then those still waiting.
+    void cancelAllNotificaton();
 
-    std::vector<Scheduled> scheduled;  // pending, oldest first
-    int cancelCount = 0;
+protected:
+    void start() override;
 };
 
 }  // namespace lumenhall

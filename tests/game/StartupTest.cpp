@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/notification/LocalNotifications.h"
 #include "game/audio/AudioMgr.h"
 #include "game/core/GameMgr.h"
 #include "game/save/SaveMgr.h"
@@ -37,9 +38,11 @@ TEST_P(StartupTest, MainAddsUiAndStartsTheGameOnceWhicheverStepFinishesFirst) {
     EXPECT_FALSE(game->loadingPnl->activeSelf());
     EXPECT_EQ(AudioMgr::Instance()->crntBgm, 0);
 
+    // A reminder set after the start stays: the start sequence (and its cancel) ran once.
+    NotifMgr::Instance()->setNotification("Lumenhall", "later", 3600);
     world.seconds(5);  // nothing more happens on its own
     EXPECT_EQ(game->gameStartCheckCounter.value(), 2);
-    EXPECT_EQ(NotifMgr::Instance()->cancelCount, 1);  // the start sequence ran exactly once
+    EXPECT_EQ(world.runtime().notifications().scheduled().size(), 1u);
     EXPECT_EQ(log.count("UIシーンが存在しないため、追加します。"), 1);
 }
 
@@ -94,7 +97,7 @@ TEST(Background, GoingAwayBeforeTheGameStartsStoresNothing) {
     world.runtime().scenes().loadScene("Main");
     world.frames(2);
     world.runtime().app().setPaused(true);
-    EXPECT_TRUE(NotifMgr::Instance()->scheduled.empty());
+    EXPECT_TRUE(world.runtime().notifications().scheduled().empty());
     EXPECT_FALSE(world.store().exists("save04", "goBgAppTime"));
 }
 
@@ -103,10 +106,10 @@ TEST(Background, GoingAwayStoresTheTimeAndSchedulesTheReminderForADayLater) {
     world.start();
     world.seconds(1);
     world.runtime().app().setPaused(true);
-    NotifMgr* notif = NotifMgr::Instance();
-    ASSERT_EQ(notif->scheduled.size(), 1u);
-    EXPECT_EQ(notif->scheduled[0].title, "Lumenhall");
-    EXPECT_EQ(notif->scheduled[0].fireAfterSeconds, 86400);
+    const auto& scheduled = world.runtime().notifications().scheduled();
+    ASSERT_EQ(scheduled.size(), 1u);
+    EXPECT_EQ(scheduled[0].notification.title, "Lumenhall");
+    EXPECT_EQ(scheduled[0].notification.fireTime, world.clock().now().addSeconds(86400));
     auto stored = world.store().load<engine::DateTime>("save04", "goBgAppTime");
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(*stored, world.clock().now());
@@ -117,9 +120,9 @@ TEST(Background, ComingBackWithNothingEarnedShowsNoDialogButCancelsTheReminder) 
     world.start();
     world.runtime().app().setPaused(true);
     world.clock().advance(120);  // too short an absence for any offline earnings
+    ASSERT_EQ(world.runtime().notifications().scheduled().size(), 1u);
     world.runtime().app().setPaused(false);
-    EXPECT_TRUE(NotifMgr::Instance()->scheduled.empty());
-    EXPECT_EQ(NotifMgr::Instance()->cancelCount, 2);  // at start, and on return
+    EXPECT_TRUE(world.runtime().notifications().scheduled().empty());
     EXPECT_TRUE(ViewMgr::Instance()->shownDialogs.empty());
 }
 

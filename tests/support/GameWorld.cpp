@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/notification/LocalNotifications.h"
 #include "game/core/GameMgr.h"
 #include "game/master/MasterData.h"
 #include "game/scenes/GameScenes.h"
@@ -62,6 +63,7 @@ void GameWorld::boot() {
     clock_ = clock.get();
     runtime_->setClock(std::move(clock));
     runtime_->app().systemLanguage = "ja";
+    runtime_->notifications().keepIn(dir_.path());
     runtime_->audio().clips() = gameClips();
     GameEnvironment env{store_.get(), prefs_.get(), LUMENHALL_ASSET_DIR, &gameMaster()};
     registerGameScenes(runtime_->scenes(), env);
