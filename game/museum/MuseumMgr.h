@@ -1,8 +1,15 @@
 #pragma once
-// The museum: visitor capacity, income rates, offline money and the tutorial
-// progress. Until the museum is built it holds the tutorial flags the save
-// slots carry and earns nothing offline.
+// The museum's economy rules: how many visitors it holds at the planet's level, what one
+// visitor pays, the income per second the currency bar shows (a full museum's visitor money
+// and the meteors' shards), and the money earned while the game was closed. A planet
+// level-up announces the larger capacity and the constellations it opens, and refreshes the
+// rates. The manager also carries the tutorial's progress and starts its steps.
 
+#include <array>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
 #include "engine/util/BigInt.h"
 #include "game/core/SingletonBehaviour.h"
 
@@ -10,14 +17,62 @@ namespace lumenhall {
 
 class MuseumMgr : public SingletonBehaviour<MuseumMgr> {
 public:
-    int crntTutorialFlag = 0;      // tutorial step reached; saved in the slots
-    int crntTutorialBackFlag = 0;  // step to resume from after a restart; saved in the slots
+    // Visitor capacity: the first row whose level bound is above the planet's level.
+    struct VisitorCapacity {
+        int lvBound;
+        int capacity;
+    };
+    static constexpr std::array<VisitorCapacity, 5> kVisitorCapacityTable{
+        {{5, 3}, {10, 6}, {20, 9}, {30, 12}, {40, 15}}};
+    static constexpr int kDefaultVisitorCapacity = 15;
+    // Offline money: nothing for a shorter absence, no more than this much of one.
+    static constexpr int kOfflineMinSec = 300;
+    static constexpr int kOfflineMaxSec = 3600;
 
-    void OnLoad() {}
+    // Scene settings.
+    engine::Ref<engine::Object> PlntTrans;  // the planet; visitors enter the floor beside it
+    float msgInterval = 4.0f;               // seconds between tutorial messages
+    int crntTutorialFlag = 0;               // tutorial step reached; saved in the slots
+    int crntTutorialBackFlag = 0;  // step to resume from after a restart; saved in the slots
+    engine::Ref<engine::Animator>
+        plntProjectStarFx;                    // the planet's projection, played by the tutorial
+    engine::Ref<engine::Object> plntZoomCam;  // planet close-up camera, switched by the planet menu
+
+    // At start: resumes the tutorial, then shows the income rates.
+    void OnLoad();
+
+    // Visitors the museum holds at the planet's current level (3 to 15).
+    int CalcMaxVisitorCount() const;
+    // The same at any planet level.
+    static int CalcMaxVisitorCount(int plntLv);
+    // Money one visitor pays each visitorPaySec.
+    int CalcOneVisitorMoney() const;
+    // DataMgr.moneyGainNum <- a full museum's money per second, DataMgr.shardGainNum <- the
+    // meteors' shards per second (both truncated), then the currency labels show them.
+    void UpdateGainCurrency();
+    // A full museum's money for every whole payment period since the game went to the
+    // background, counting at most an hour; 0 for less than five minutes, for a clock moved
+    // back, and when no background time is stored.
+    engine::BigInt CalcOfflineMoney() const;
+
     // Records the tutorial step just started; the guidance of each step comes with the tutorial.
     void doTutorial(int flag) { crntTutorialFlag = flag; }
-    // Money earned while the game was closed.
-    engine::BigInt CalcOfflineMoney() const { return engine::BigInt(0); }
+    // The tutorial's resume point at load: carries on where crntTutorialBackFlag says the
+    // chain stopped. The steps come with the tutorial; until then there is nothing to resume.
+    void doTutorialBack() {}
+
+protected:
+    void start() override;
+
+private:
+    void onMoneyChanged(const engine::BigInt& money);
+    void onPlntLvChanged(int lv);
+    // The planet level triggers of the tutorial steps 2, 3 and 5.
+    void checkTutorialLvTrigger(int lv);
+    // Money still needed for the level-ups from the current level up to level 5.
+    engine::BigInt moneyNeededForLv5() const;
+    void showVisitorAddMsg() const;
+    void showZodiacOpenDialog(const char* zodiacId) const;
 };
 
 }  // namespace lumenhall

@@ -1,6 +1,6 @@
 // The "Main" scene: the museum's managers, each on its own object under
-// "Managers", the sky's constellations, the music and effect sources, and the
-// loading cover and settings panel GameMgr shows.
+// "Managers", the sky's constellations, the museum's exhibit pool, the music
+// and effect sources, and the loading cover and settings panel GameMgr shows.
 
 #include <string>
 
@@ -22,6 +22,7 @@
 #include "game/museum/MuseumMgr.h"
 #include "game/museum/VisitorMgr.h"
 #include "game/save/SaveMgr.h"
+#include "game/scenes/ExhibitTemplate.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/MainSceneSettings.h"
 #include "game/services/BackendMgr.h"
@@ -106,8 +107,12 @@ void buildMainScene(engine::Scene& scene, const GameEnvironment& env) {
     data.museumLv = tuning.museumLv;
     data.museumMoneyBoostLv = tuning.museumMoneyBoostLv;
     data.museumShardBoostLv = tuning.museumShardBoostLv;
-    manager("MuseumMgr").addComponent<MuseumMgr>();
-    manager("ExhibitMgr").addComponent<ExhibitMgr>();
+    manager("MuseumMgr").addComponent<MuseumMgr>().msgInterval = tuning.msgInterval;
+    ExhibitMgr& exhibits = manager("ExhibitMgr").addComponent<ExhibitMgr>();
+    auto& exhibitPool = scene.createObject("ExhibitPool").addComponent<SceneObjectPool>();
+    exhibitPool.templates = {exhibitTemplate()};
+    exhibitPool.preparingCount = tuning.exhibitPreparingCount;
+    exhibits.exhibitPool = &exhibitPool;
     manager("VisitorMgr").addComponent<VisitorMgr>();
     buildSky(scene, env, manager("SkyMgr").addComponent<SkyMgr>());
     manager("CameraMgr").addComponent<CameraMgr>();

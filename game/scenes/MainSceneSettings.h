@@ -23,6 +23,10 @@ struct MainSceneSettings {
     // the planet's shard effect.
     float meteorAppearSec = 20;
     int meteorUpPercentage = 100;
+    // MuseumMgr: seconds between the tutorial's messages.
+    float msgInterval = 4;
+    // ExhibitMgr: exhibit copies made before the first frame, one per exhibit of the menu.
+    int exhibitPreparingCount = 20;
 };
 
 inline constexpr MainSceneSettings kMainSceneSettings{};
