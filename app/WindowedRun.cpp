@@ -6,6 +6,7 @@
 #include "app/GameSetup.h"
 #include "engine/core/Runtime.h"
 #include "platform/DemoScene.h"
+#include "platform/DesktopNotifier.h"
 #include "platform/Windowed.h"
 
 namespace lumenhall::app {
@@ -15,6 +16,7 @@ int runWindowedGame(const Options& options) {
     if (!setup) return 2;
     engine::Runtime& runtime = setup->runtime();
     platform::registerDemoScene(runtime);
+    platform::DesktopNotifier::installIfPresent(runtime.notifications(), "Lumenhall");
     if (options.scene.empty()) {
         // The game runs (its managers, saves and timers); until its scenes draw,
         // the demo view stands in for them on screen.

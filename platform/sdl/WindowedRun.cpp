@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
+#include "engine/notification/LocalNotifications.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UiContext.h"
@@ -151,6 +152,8 @@ int runWindowed(const WindowedOptions& options, engine::Runtime& runtime) {
         }
         requests.pause = requests.resume = false;
         if (paused) {
+            // Frames stop, but the device still shows the reminders that come due.
+            runtime.notifications().deliverDue(runtime.clock());
             SDL_WaitEventTimeout(nullptr, 100);
             continue;
         }
