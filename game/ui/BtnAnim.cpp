@@ -1,0 +1,56 @@
+#include "game/ui/BtnAnim.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Image.h"
+
+namespace lumenhall {
+
+void BtnAnim::onPointerDown(const engine::PointerEventData&) {
+    scaleTween_.kill();
+    scaleTween_ = runtime().tweens().scale(transform(), originalSize * pressedSize, pressDuration);
+    tint(kPressedTint, false);
+    isPressed = true;
+}
+
+void BtnAnim::onPointerUp(const engine::PointerEventData&) {
+    release();
+}
+
+void BtnAnim::onPointerExit(const engine::PointerEventData&) {
+    release();
+}
+
+void BtnAnim::onPointerClick(const engine::PointerEventData&) {
+    release();
+}
+
+void BtnAnim::release() {
+    if (!isPressed) return;
+    scaleTween_.kill();
+    scaleTween_ = runtime()
+                      .tweens()
+                      .scale(transform(), originalSize, releaseDuration)
+                      .setEase(releaseEaseType);
+    tint(kRestTint, true);
+    isPressed = false;
+}
+
+void BtnAnim::tint(engine::Color to, bool settleAtEnd) {
+    tintTween_.kill();
+    engine::Image* image = btnImg.get();
+    if (!image) return;
+    engine::Ref<engine::Image> target(image);
+    tintTween_ = runtime()
+                     .tweens()
+                     .to([target] { return target->color; },
+                         [target](engine::Color c) { target->color = c; }, to, pressDuration)
+                     .setTarget(*image);
+    if (settleAtEnd) {
+        tintTween_.onComplete([target, to] {
+            if (engine::Image* img = target.get()) img->color = to;
+        });
+    }
+}
+
+}  // namespace lumenhall
