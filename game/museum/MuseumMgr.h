@@ -11,6 +11,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/util/BigInt.h"
+#include "game/camera/PlntZoomCamCtrl.h"
 #include "game/core/SingletonBehaviour.h"
 
 namespace lumenhall {
@@ -34,9 +35,10 @@ public:
     float msgInterval = 4.0f;               // seconds between tutorial messages
     int crntTutorialFlag = 0;               // tutorial step reached; saved in the slots
     int crntTutorialBackFlag = 0;  // step to resume from after a restart; saved in the slots
-    engine::Ref<engine::Animator>
-        plntProjectStarFx;                    // the planet's projection, played by the tutorial
-    engine::Ref<engine::Object> plntZoomCam;  // planet close-up camera, switched by the planet menu
+    // The planet's projection effect, played by the tutorial.
+    engine::Ref<engine::Animator> plntProjectStarFx;
+    // The planet close-up camera; the planet menu switches its object on and off.
+    engine::Ref<PlntZoomCamCtrl> plntZoomCam;
 
     // At start: resumes the tutorial, then shows the income rates.
     void OnLoad();
