@@ -84,6 +84,15 @@ Object* Object::find(std::string_view path) const {
     return t ? &t->object() : nullptr;
 }
 
+void Object::bind(Subscription subscription) {
+    if (bound_.size() >= pruneBoundAt_) {
+        std::erase_if(bound_, [](const Subscription& s) { return !s.active(); });
+        // Clean up again when the live ones have doubled: constant work per bind on average.
+        pruneBoundAt_ = std::max<std::size_t>(16, bound_.size() * 2);
+    }
+    bound_.push_back(std::move(subscription));
+}
+
 void Object::destroy() {
     runtime_.destroy(*this);
 }

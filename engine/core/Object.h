@@ -12,6 +12,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Subscription.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -89,6 +90,12 @@ public:
     void onDestroyed(std::function<void()> callback) {
         destroyCallbacks_.push_back(std::move(callback));
     }
+    // Ends `subscription` when the object goes away (Subscription::addTo). Subscriptions that
+    // ended earlier are dropped as new ones come, so binding one per press or per visit does
+    // not make a long-lived object grow.
+    void bind(Subscription subscription);
+    // Bound subscriptions still held (ended ones wait for the next clean-up).
+    std::size_t boundCount() const { return bound_.size(); }
 
 private:
     friend class Transform;
@@ -110,6 +117,8 @@ private:
     bool destroying_ = false;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::function<void()>> destroyCallbacks_;
+    std::vector<Subscription> bound_;
+    std::size_t pruneBoundAt_ = 16;
     Lifetime lifetime_;
 };
 

@@ -258,6 +258,12 @@ void Runtime::destroyNow(Object& root) {
                 for (auto& cb : callbacks) cb();
                 ranHooks = true;
             }
+            if (!o->bound_.empty()) {
+                auto bound = std::move(o->bound_);
+                o->bound_.clear();
+                for (auto& subscription : bound) subscription.dispose();
+                ranHooks = true;
+            }
         }
     }
     // Then the references read as none and the memory goes.

@@ -5,8 +5,7 @@
 namespace engine {
 
 Subscription& Subscription::addTo(Object& owner) {
-    Subscription self = *this;
-    owner.onDestroyed([self]() mutable { self.dispose(); });
+    owner.bind(*this);
     return *this;
 }
 

@@ -353,6 +353,29 @@ TEST_F(ReactiveTest, SubscriptionsBoundToADestroyedObjectStopDelivering) {
     EXPECT_EQ(value.subscriberCount(), 0u);
 }
 
+// A long-lived object that binds one short subscription per event (a press, a visit) keeps
+// only the live ones, and still ends those when it goes.
+TEST_F(ReactiveTest, ManyEndedBindingsDoNotPileUpOnALongLivedObject) {
+    rt.scenes().registerScene("S", [](Scene& s) { s.createObject("Holder"); });
+    rt.scenes().loadScene("S");
+    rt.step(kDt);
+    Object& holder = *rt.findObject("Holder");
+    EventStream<int> sbj;
+    for (int press = 0; press < 10000; ++press) {
+        Subscription s = sbj.subscribe([](int) {}).addTo(holder);
+        s.dispose();
+    }
+    EXPECT_LE(holder.boundCount(), 32u);
+
+    Ints heard;
+    sbj.subscribe([&](int v) { heard.push_back(v); }).addTo(holder);
+    holder.destroy();
+    steps(1);
+    sbj.push(1);
+    EXPECT_TRUE(heard.empty());
+    EXPECT_EQ(sbj.subscriberCount(), 0u);
+}
+
 // The pinch gesture: per-frame distances while two fingers are down, paired
 // frame to frame; lifting a finger ends the gesture and the next one starts fresh.
 TEST_F(ReactiveTest, RepeatedTakeUntilRestartsTheSlidingWindowForEachGesture) {
