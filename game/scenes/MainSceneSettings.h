@@ -31,4 +31,17 @@ struct MainSceneSettings {
 
 inline constexpr MainSceneSettings kMainSceneSettings{};
 
+// The museum floor on the y = 0 plane: visitors walk inside this rectangle and
+// the visible floor is built over the same area (MainWorld.cpp), so the two
+// never disagree. Units are metres.
+inline constexpr float kMuseumFloorCenterX = 0.0f;
+inline constexpr float kMuseumFloorCenterZ = 0.0f;
+inline constexpr float kMuseumFloorWidth = 16.0f;  // along x
+inline constexpr float kMuseumFloorDepth = 12.0f;  // along z
+inline constexpr float kMuseumFloorMinX = kMuseumFloorCenterX - kMuseumFloorWidth / 2;
+inline constexpr float kMuseumFloorMaxX = kMuseumFloorCenterX + kMuseumFloorWidth / 2;
+inline constexpr float kMuseumFloorMinZ = kMuseumFloorCenterZ - kMuseumFloorDepth / 2;
+inline constexpr float kMuseumFloorMaxZ = kMuseumFloorCenterZ + kMuseumFloorDepth / 2;
+inline constexpr float kMuseumFloorY = 0.0f;
+
 }  // namespace lumenhall
