@@ -25,7 +25,6 @@
 #include "game/scenes/ExhibitTemplate.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/MainSceneSettings.h"
-#include "game/services/BackendMgr.h"
 #include "game/services/NotifMgr.h"
 #include "game/sky/SkyMgr.h"
 #include "game/sky/ZodiacObjCtrl.h"
@@ -119,7 +118,6 @@ void buildMainScene(engine::Scene& scene, const GameEnvironment& env) {
     engine::Object& audio = manager("AudioMgr");
     buildAudio(scene, audio, audio.addComponent<AudioMgr>());
     manager("NotifMgr").addComponent<NotifMgr>();
-    manager("BackendMgr").addComponent<BackendMgr>();
 
     // Shown from the first frame until the start sequence has run.
     engine::Object& loading = scene.createObject("LoadingPnl");
