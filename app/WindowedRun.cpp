@@ -18,11 +18,7 @@ int runWindowedGame(const Options& options) {
     platform::registerDemoScene(runtime);
     platform::DesktopNotifier::installIfPresent(runtime.notifications(), "Lumenhall");
     if (options.scene.empty()) {
-        // The game runs (its managers, saves and timers); until its scenes draw,
-        // the demo view stands in for them on screen.
-        runtime.scenes().loadScene("Main");
-        runtime.scenes().loadScene(std::string(platform::kDemoSceneName),
-                                   engine::LoadMode::Additive);
+        runtime.scenes().loadScene("Main");  // which loads "UI" alongside itself
     } else if (runtime.scenes().hasScene(options.scene)) {
         runtime.scenes().loadScene(options.scene);
     } else {

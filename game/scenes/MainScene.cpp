@@ -25,6 +25,7 @@
 #include "game/scenes/ExhibitTemplate.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/MainSceneSettings.h"
+#include "game/scenes/MainWorld.h"
 #include "game/services/NotifMgr.h"
 #include "game/sky/SkyMgr.h"
 #include "game/sky/ZodiacObjCtrl.h"
@@ -82,6 +83,7 @@ void buildAudio(engine::Scene& scene, engine::Object& holder, AudioMgr& audio) {
 }  // namespace
 
 void buildMainScene(engine::Scene& scene, const GameEnvironment& env) {
+    buildMainSky(scene);  // before the managers: SkyMgr takes the scene's sky when it wakes
     engine::Object& managers = scene.createObject("Managers");
     auto manager = [&](const char* name) -> engine::Object& {
         return scene.createObject(name, &managers);
@@ -118,6 +120,7 @@ void buildMainScene(engine::Scene& scene, const GameEnvironment& env) {
     engine::Object& audio = manager("AudioMgr");
     buildAudio(scene, audio, audio.addComponent<AudioMgr>());
     manager("NotifMgr").addComponent<NotifMgr>();
+    buildMainWorld(scene, managers);
 
     // Shown from the first frame until the start sequence has run.
     engine::Object& loading = scene.createObject("LoadingPnl");

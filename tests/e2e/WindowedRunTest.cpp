@@ -140,6 +140,10 @@ int countPixels(const Picture& p, Box b, Test test) {
     return n;
 }
 
+// The platform's demo scene, which the platform tests look at: the game's own
+// window is checked by DefaultWindowShowsTheNightSkyMuseum.
+const std::string kDemo = "--scene " + std::string(platform::kDemoSceneName) + " ";
+
 bool isInk(float r, float g, float b) {  // the labels' warm white and light blue
     return (r + g + b) / 3 > 0.6f;
 }
@@ -154,7 +158,8 @@ Box skyStrip(const Picture& p) {
 
 TEST_F(WindowedRun, ScreenshotShowsTheSkyStarsAndTextInFourScripts) {
     fs::path png = dir_ / "demo.png";
-    RunResult r = run("--fixed-step 30 --unpaced --screenshot " + quoted(png.string()) + " --at 1");
+    RunResult r =
+        run(kDemo + "--fixed-step 30 --unpaced --screenshot " + quoted(png.string()) + " --at 1");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     Picture pic = Picture::load(png);
     ASSERT_EQ(pic.width, 540) << r.err;
@@ -206,7 +211,7 @@ TEST_F(WindowedRun, StarLayersSwitchedOffShowFewerStars) {
     auto starsWith = [&](const std::string& keys, const std::string& file) {
         fs::path png = dir_ / file;
         fs::path s = script(keys);
-        RunResult r = run("--fixed-step 30 --unpaced --script " + quoted(s.string()) +
+        RunResult r = run(kDemo + "--fixed-step 30 --unpaced --script " + quoted(s.string()) +
                           " --screenshot " + quoted(png.string()) + " --at 1");
         EXPECT_EQ(r.exitCode, 0) << r.err;
         Picture pic = Picture::load(png);
@@ -233,7 +238,7 @@ TEST_F(WindowedRun, ScriptedTapOnTheButtonClicksOnceAndADragOffDoesNot) {
          << "0.8 release " << cx << " 600\n"
          << "1.0 quit\n";
     fs::path s = script(text.str());
-    RunResult r = run("--fixed-step 30 --unpaced --script " + quoted(s.string()));
+    RunResult r = run(kDemo + "--fixed-step 30 --unpaced --script " + quoted(s.string()));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::size_t first = r.err.find("Demo: button clicked");
     ASSERT_NE(first, std::string::npos) << r.err;
@@ -246,7 +251,8 @@ TEST_F(WindowedRun, TappingThePlanetReachesItsCollider) {
     text << "0.3 press " << x << " " << y << "\n0.4 release " << x << " " << y << "\n"
          << "0.6 press 60 1300\n0.7 release 60 1300\n"  // open sky: nothing to tap
          << "0.9 quit\n";
-    RunResult r = run("--fixed-step 30 --unpaced --script " + quoted(script(text.str()).string()));
+    RunResult r =
+        run(kDemo + "--fixed-step 30 --unpaced --script " + quoted(script(text.str()).string()));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::size_t first = r.err.find("Demo: planet tapped");
     ASSERT_NE(first, std::string::npos) << r.err;
@@ -258,7 +264,7 @@ TEST_F(WindowedRun, WheelAndPinchReachTheGame) {
     // finger distance halves the field of view (25, held at the demo's 30); a
     // pinch in to half the distance doubles it (60).
     RunResult r =
-        run("--fixed-step 30 --unpaced --script " +
+        run(kDemo + "--fixed-step 30 --unpaced --script " +
             quoted(script("0.3 wheel 2\n0.8 pinch 2\n1.6 pinch 0.5\n2.4 quit\n").string()));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::size_t wheel = r.err.find("Demo: field of view 50");

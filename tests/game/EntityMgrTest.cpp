@@ -156,6 +156,9 @@ TEST(EntityMgr, TheThreeArgumentCloneSitsAtItsTemplatesPositionInTheWorldUnturne
 struct ConversionWorld : PopupWorld {
     ConversionWorld() {
         engine::Scene* main = world.runtime().scenes().findLoaded("Main");
+        // The scene's own camera (moved by its rig) stands aside for this fixed one.
+        if (engine::Camera* own = engine::Camera::main(world.runtime()))
+            own->object().setActive(false);
         Object& camObj = main->createObject("Camera");
         camObj.transform().setPosition({0, 1, -10});
         cam = &camObj.addComponent<engine::Camera>();

@@ -1,0 +1,46 @@
+#pragma once
+// The pictures and shapes of the "Main" scene's world, made by code: the
+// planet's surface, the museum floor's stone, the glow around the planet, and
+// the rings, hills and dome lines. Each call makes a new object; the world
+// builds each once and shares it. Everything comes from fixed seeds, so the
+// world looks the same on every run.
+
+#include <memory>
+
+#include "engine/math/Math.h"
+
+namespace engine {
+class Mesh;
+class Texture;
+}  // namespace engine
+
+namespace lumenhall {
+
+// Oceans, continents, ice caps and cloud streaks, laid out for engine::Mesh::sphere's UVs.
+std::shared_ptr<engine::Texture> planetSurfaceTexture();
+
+// Polished dark stone in 2 m tiles with a brass compass inlay round the centre, for an
+// engine::Mesh::plane of `width` x `depth` metres centred on the hall's middle.
+std::shared_ptr<engine::Texture> museumFloorTexture(float width, float depth);
+
+// A round glow, full in the middle third and fading to nothing at the edge (white; the
+// material tints it).
+std::shared_ptr<engine::Texture> haloTexture();
+
+// A flat ring in the y = 0 plane between `inner` and `outer` metres, its colour going from
+// `innerColor` to `outerColor` across, in `bands` soft bands.
+std::shared_ptr<engine::Mesh> ringMesh(float inner, float outer, int segments,
+                                       engine::Color innerColor, engine::Color outerColor,
+                                       int bands = 1);
+
+// A ring of low hills `radius` metres round the origin, rising between `minHeight` and
+// `maxHeight` above y = 0 and reaching down to `bottom`; darker at the foot.
+std::shared_ptr<engine::Mesh> hillsMesh(float radius, float minHeight, float maxHeight,
+                                        float bottom, engine::Color top, engine::Color foot);
+
+// The lines of a dome over the origin: `rings` circles of latitude and `meridians` arcs
+// from the rim up to the top, as a line list.
+std::shared_ptr<engine::Mesh> domeLinesMesh(float radius, int rings, int meridians,
+                                            engine::Color color);
+
+}  // namespace lumenhall
