@@ -7,6 +7,7 @@
 #include "game/debug/DebugMgr.h"
 #include "game/scenes/EntityTemplates.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/UiPanels.h"
 #include "game/ui/EntityMgr.h"
 #include "game/ui/ViewMgr.h"
 
@@ -14,17 +15,21 @@ namespace lumenhall {
 
 void buildUiScene(engine::Scene& scene, const GameEnvironment& /*env*/) {
     engine::Object& managers = scene.createObject("UiManagers");
-    scene.createObject("ViewMgr", &managers).addComponent<ViewMgr>();
+    ViewMgr& view = scene.createObject("ViewMgr", &managers).addComponent<ViewMgr>();
     EntityMgr& entity = scene.createObject("EntityMgr", &managers).addComponent<EntityMgr>();
     scene.createObject("DebugMgr", &managers).addComponent<DebugMgr>();
 
     // The popups' screen root and the effects' parent; the camera is found when first needed.
-    entity.MainPopupRoot =
-        &scene.createObject("PopupRoot").addComponent<engine::Canvas>().rectTransform();
+    auto& popupRoot = scene.createObject("PopupRoot").addComponent<engine::Canvas>();
+    entity.MainPopupRoot = &popupRoot.rectTransform();
     entity.VFX = &scene.createObject("VFX");
     entity.popupUITemplates = {popupTextUITemplate()};
     entity.bubbleUITemplates = {bubbleUITemplate()};
     entity.fxTemplates = {fxTemplate()};
+
+    // The panels, drawn over the popups.
+    UiPanels panels = buildUiPanels(scene, view);
+    view.allUiRoots = {&popupRoot, panels.root};
 }
 
 }  // namespace lumenhall

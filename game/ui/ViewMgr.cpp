@@ -1,7 +1,18 @@
 #include "game/ui/ViewMgr.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Label.h"
+#include "game/camera/CameraMgr.h"
 #include "game/economy/DataMgr.h"
 #include "game/master/MstMgr.h"
+#include "game/save/SaveMgr.h"
+#include "game/ui/DialogPnlCtrl.h"
+#include "game/ui/MissionPnlCtrl.h"
+#include "game/ui/MsgPnlCtrl.h"
+#include "game/ui/PnlBase.h"
 
 namespace lumenhall {
 namespace {
@@ -16,59 +27,152 @@ void remember(std::vector<std::string>& texts, std::string text) {
     }
 }
 
+void setPnl(const engine::Ref<PnlBase>& pnl, bool isOn) {
+    if (PnlBase* p = pnl.get()) p->setPnl(isOn);
+}
+
 }  // namespace
 
-void ViewMgr::showDialogFromIdFormat(const std::string& textId,
-                                     const std::vector<std::string>& params,
-                                     std::function<void()> onOk) {
-    MstMgr* mst = MstMgr::Instance();
-    remember(shownDialogs, mst ? mst->GetTextFormat(textId, params) : textId);
-    engine::Log::info("dialog: " + shownDialogs.back());
-    if (onOk) onOk();
+void ViewMgr::start() {
+    // The UI scene's roots are drawn and hit-tested through the main scene's UI camera.
+    if (!allUiRoots.empty()) {
+        CameraMgr* cameras = CameraMgr::Instance();
+        engine::Camera* mainUICam = cameras ? cameras->mainUICam.get() : nullptr;
+        for (const engine::Ref<engine::Canvas>& root : allUiRoots) {
+            if (engine::Canvas* canvas = root.get()) canvas->eventCamera = mainUICam;
+        }
+    }
+    if (engine::Camera* own = uiCam.get()) own->object().destroy();
 }
 
-// ---- the wallet's labels and messages ----
-
-void ViewMgr::updateMoneyText() {
-    if (DataMgr* data = DataMgr::Instance()) {
-        remember(moneyTexts, data->getMoneyString(false));
-        remember(moneyGainTexts, data->getMoneyGainString());
+void ViewMgr::OnLoad() {
+    updateMoneyText();
+    updateShardText();
+    const MstMgr* mst = MstMgr::Instance();
+    const SaveMgr* save = SaveMgr::Instance();
+    for (const UITextInfo& info : uITextInfos) {
+        engine::Label* label = info.textLabel.get();
+        if (!label) continue;
+        label->setText(mst ? mst->GetText(info.textId) : MstMgr::NO_KEY_TEXT);
+        if (!save) continue;
+        for (const UITextOption& option : info.langOptionList) {
+            if (option.langType != save->crntLang) continue;
+            if (option.isSpcialCharSpace) label->characterSpacing = option.spcialCharSpace;
+            break;
+        }
     }
 }
 
-void ViewMgr::updateMoneyTextForDisp() {
-    if (DataMgr* data = DataMgr::Instance()) remember(moneyTexts, data->getMoneyString(true));
+// ---- menus ----
+
+void ViewMgr::setMenuUI(MenuType menuType) {
+    setPnl(commonMenuPnl, false);
+    crntMenu = menuType;
+    // Replaces the slide-out just started, so the common menu ends shown.
+    if (menuType == MenuType::None) setPnl(commonMenuPnl, true);
+    setPnl(zodiacMenuPnl, menuType == MenuType::Zodiac);
+    setPnl(plntMenuPnl, menuType == MenuType::Plnt);
+    setPnl(museumMenuPnl, menuType == MenuType::Museum);
+    setPnl(exhibitMenuPnl, menuType == MenuType::Exhibit);
 }
 
-void ViewMgr::updateShardText() {
-    if (DataMgr* data = DataMgr::Instance()) {
-        remember(shardTexts, data->getShardString(false));
-        remember(shardGainTexts, data->getShardGainString());
-    }
+// ---- messages, dialogs, the goal ----
+
+// Headless runs have no screen: the log tells what the player is told.
+void ViewMgr::showMsg(const std::string& str) {
+    engine::Log::info("message: " + str);
+    if (MsgPnlCtrl* pnl = msgPnl.get()) pnl->setPnl(str, kMsgLifeSec, 0);
 }
 
-void ViewMgr::updateShardTextForDisp() {
-    if (DataMgr* data = DataMgr::Instance()) remember(shardTexts, data->getShardString(true));
+void ViewMgr::showMsgFromId(const std::string& textId) {
+    const MstMgr* mst = MstMgr::Instance();
+    showMsg(mst ? mst->GetText(textId) : MstMgr::NO_KEY_TEXT);
 }
 
-void ViewMgr::showMsg(const std::string& text) {
-    remember(shownMsgs, text);
-    engine::Log::info("message: " + text);
+void ViewMgr::showMsgFromIdFormat(const std::string& textId,
+                                  const std::vector<std::string>& param) {
+    const MstMgr* mst = MstMgr::Instance();
+    showMsg(mst ? mst->GetTextFormat(textId, param) : MstMgr::NO_KEY_TEXT);
+}
+
+void ViewMgr::showDialog(const std::string& str, std::function<void()> callback) {
+    engine::Log::info("dialog: " + str);
+    if (DialogPnlCtrl* pnl = dialogPnl.get()) pnl->setPnl(str, std::move(callback));
 }
 
 void ViewMgr::showDialogFromId(const std::string& textId, std::function<void()> callback) {
-    MstMgr* mst = MstMgr::Instance();
-    remember(shownDialogs, mst ? mst->GetText(textId) : textId);
-    engine::Log::info("dialog: " + shownDialogs.back());
-    if (callback) callback();
+    const MstMgr* mst = MstMgr::Instance();
+    showDialog(mst ? mst->GetText(textId) : MstMgr::NO_KEY_TEXT, std::move(callback));
 }
 
-// ---- the menu switch and the top UI ----
+void ViewMgr::showDialogFromIdFormat(const std::string& textId,
+                                     const std::vector<std::string>& param) {
+    const MstMgr* mst = MstMgr::Instance();
+    showDialog(mst ? mst->GetTextFormat(textId, param) : MstMgr::NO_KEY_TEXT, nullptr);
+}
+
+void ViewMgr::showMissionPnl(const std::string& mission) {
+    if (MissionPnlCtrl* pnl = missionPnl.get()) pnl->setPnl(mission);
+}
+
+void ViewMgr::hideMissionPnl() {
+    if (MissionPnlCtrl* pnl = missionPnl.get()) pnl->closePnl();
+}
+
+// ---- the currency labels ----
+
+void ViewMgr::updateMoneyText() {
+    const DataMgr* data = DataMgr::Instance();
+    if (!data) return;
+    setMoneyLabel(data->getMoneyString(false));
+    setGainLabel(moneyGainText.get(), moneyGainTexts, data->getMoneyGainString());
+}
+
+void ViewMgr::updateMoneyTextForDisp() {
+    if (const DataMgr* data = DataMgr::Instance()) setMoneyLabel(data->getMoneyString(true));
+}
+
+void ViewMgr::updateShardText() {
+    const DataMgr* data = DataMgr::Instance();
+    if (!data) return;
+    setShardLabel(data->getShardString(false));
+    setGainLabel(shardGainText.get(), shardGainTexts, data->getShardGainString());
+}
+
+void ViewMgr::updateShardTextForDisp() {
+    if (const DataMgr* data = DataMgr::Instance()) setShardLabel(data->getShardString(true));
+}
+
+void ViewMgr::setMoneyLabel(const std::string& amount) {
+    remember(moneyTexts, amount);
+    if (engine::Label* label = moneyText.get()) label->setText(amount);
+}
+
+void ViewMgr::setShardLabel(const std::string& amount) {
+    remember(shardTexts, amount);
+    if (engine::Label* label = shardText.get()) label->setText(amount);
+}
+
+void ViewMgr::setGainLabel(engine::Label* label, std::vector<std::string>& record,
+                           const std::string& gain) {
+    remember(record, gain);
+    if (!label) return;
+    const MstMgr* mst = MstMgr::Instance();
+    label->setText(mst ? mst->GetTextFormat("unit_sec", {gain}) : gain);
+}
+
+// ---- the top UI ----
+
+void ViewMgr::showTopUI(bool isOn) {
+    setPnl(mainMenuPnl, isOn);
+    setPnl(commonMenuPnl, isOn);
+    setPnl(currencyPnl, isOn);
+}
 
 void ViewMgr::setNonOperationFlag(bool nonOperation) {
     if (MenuIsOpen()) return;
     isNonOperation = nonOperation;
-    nonOperationFlags.push_back(nonOperation);
+    showTopUI(!nonOperation);
 }
 
 }  // namespace lumenhall

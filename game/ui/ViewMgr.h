@@ -1,57 +1,119 @@
 #pragma once
 // Every other part of the game reaches the interface through the view
-// manager: menus, passing messages, dialogs, the currency bar. Until the
-// interface exists it keeps the texts it was asked to show, in order.
+// manager: it switches the open menu (at most one), shows passing messages
+// and dialogs, posts the tutorial's goal, refreshes the currency labels,
+// slides the top UI (main menu, common menu, currency bar) in and out, and
+// fills the fixed labels with their localised texts at start-up. The panels
+// own their looks and steps; the manager only decides which is open.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "game/core/Enums.h"
 #include "game/core/SingletonBehaviour.h"
+#include "game/ui/UITextInfo.h"
+
+namespace engine {
+class Camera;
+class Canvas;
+class Label;
+}  // namespace engine
 
 namespace lumenhall {
 
+class DialogPnlCtrl;
+class FadePnlCtrl;
+class MissionPnlCtrl;
+class MsgPnlCtrl;
+class PnlBase;
+
 class ViewMgr : public SingletonBehaviour<ViewMgr> {
 public:
-    void OnLoad() {}
+    static constexpr float kMsgLifeSec = 3;  // how long a passing message stays
 
-    // The dialog of a text id, with {0}, {1}... filled from `params`; `onOk` runs at once
-    // until dialogs can be closed.
-    void showDialogFromIdFormat(const std::string& textId, const std::vector<std::string>& params,
-                                std::function<void()> onOk = nullptr);
+    engine::Ref<engine::Camera> uiCam;  // the UI scene's own camera; gone before the first frame
+    std::vector<engine::Ref<engine::Canvas>> allUiRoots;  // drawn through the main UI camera
+    engine::Ref<FadePnlCtrl> fadePnl;
+    // The top UI and the menus are reached only through their open and close steps.
+    engine::Ref<PnlBase> mainMenuPnl;
+    engine::Ref<PnlBase> commonMenuPnl;
+    engine::Ref<PnlBase> currencyPnl;
+    engine::Ref<PnlBase> plntMenuPnl;
+    engine::Ref<PnlBase> museumMenuPnl;
+    engine::Ref<PnlBase> exhibitMenuPnl;
+    engine::Ref<PnlBase> zodiacMenuPnl;
+    engine::Ref<MsgPnlCtrl> msgPnl;
+    engine::Ref<DialogPnlCtrl> dialogPnl;
+    engine::Ref<MissionPnlCtrl> missionPnl;
+    MenuType crntMenu = MenuType::None;   // the open menu; None when none is
+    std::vector<UITextInfo> uITextInfos;  // fixed labels filled by OnLoad
+    bool isNonOperation = false;          // the last value setNonOperationFlag accepted
 
-    std::vector<std::string> shownDialogs;  // final texts, oldest first (the newest kRecentTexts)
+    // The currency bar's four labels: amounts as given, the gains per second.
+    engine::Ref<engine::Label> moneyText;
+    engine::Ref<engine::Label> moneyGainText;
+    engine::Ref<engine::Label> shardText;
+    engine::Ref<engine::Label> shardGainText;
 
-    // ---- the wallet's labels and messages (recorded until the currency bar exists) ----
+    // Fills the currency labels and the fixed labels; once, during start-up.
+    void OnLoad();
+
+    // ---- menus ----
+    bool MenuIsOpen() const { return crntMenu != MenuType::None; }
+    // Opens `menuType` afresh (None: no menu) and runs every other menu's close step.
+    void setMenuUI(MenuType menuType);
+    void showStarMenu() { setMenuUI(MenuType::Zodiac); }
+    void showPlntMenu() { setMenuUI(MenuType::Plnt); }
+    void showMuseumMenu() { setMenuUI(MenuType::Museum); }
+    void showExhibitMenu() { setMenuUI(MenuType::Exhibit); }
+
+    // ---- messages, dialogs, the goal ----
+    // A passing message of kMsgLifeSec seconds.
+    void showMsg(const std::string& str);
+    void showMsgFromId(const std::string& textId);
+    void showMsgFromIdFormat(const std::string& textId, const std::vector<std::string>& param);
+    // A dialog; `callback` (may be empty) runs when the player presses OK.
+    void showDialog(const std::string& str, std::function<void()> callback);
+    void showDialogFromId(const std::string& textId, std::function<void()> callback);
+    // A dialog of a text with {0}, {1}... filled from `param`; OK only closes it.
+    void showDialogFromIdFormat(const std::string& textId, const std::vector<std::string>& param);
+    void showMissionPnl(const std::string& mission);
+    void hideMissionPnl();
+
+    // ---- the currency labels ----
     // Money label <- the real amount, money gain label <- the per-second gain.
     void updateMoneyText();
     // Money label <- the counting display amount; the gain label is not touched.
     void updateMoneyTextForDisp();
     void updateShardText();
     void updateShardTextForDisp();
-    // A passing message.
-    void showMsg(const std::string& text);
-    // The dialog of a text id; until dialogs can be closed, `callback` runs at once.
-    void showDialogFromId(const std::string& textId, std::function<void()> callback);
 
-    // The recent texts each label was given, oldest first; the last one is what it shows.
-    // Only the newest kRecentTexts are kept: a full museum sets labels several times a second.
+    // The amounts each currency label was given, oldest first; the last one is what it
+    // shows. Only the newest kRecentTexts are kept: a full museum pays several times a second.
     static constexpr std::size_t kRecentTexts = 128;
     std::vector<std::string> moneyTexts;
     std::vector<std::string> moneyGainTexts;
     std::vector<std::string> shardTexts;
     std::vector<std::string> shardGainTexts;
-    std::vector<std::string> shownMsgs;
 
-    // ---- the menu switch and the top UI (recorded until the panels exist) ----
-    MenuType crntMenu = MenuType::None;  // the open menu; None when none is
-    bool MenuIsOpen() const { return crntMenu != MenuType::None; }
-    // The player is idle (true) or active again (false, a touch on the scene):
-    // the top UI slides out or back in. Ignored while a menu is open.
+    // ---- the top UI ----
+    // Main menu, common menu and currency bar slide in (true) or out (false), in that order.
+    void showTopUI(bool isOn);
+    // The player is idle (true) or active again (false, a touch on the scene): the top UI
+    // slides out or back in. Ignored while a menu is open.
     void setNonOperationFlag(bool nonOperation);
-    bool isNonOperation = false;          // the last value accepted
-    std::vector<bool> nonOperationFlags;  // every accepted value, oldest first
+
+protected:
+    void start() override;
+
+private:
+    void setMoneyLabel(const std::string& amount);
+    void setShardLabel(const std::string& amount);
+    void setGainLabel(engine::Label* label, std::vector<std::string>& record,
+                      const std::string& gain);
 };
 
 }  // namespace lumenhall

@@ -23,6 +23,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/camera/CameraMgr.h"
+#include "game/ui/PnlBase.h"
 #include "game/ui/ViewMgr.h"
 
 namespace lumenhall {
@@ -41,6 +42,7 @@ struct CameraWorld : ::testing::Test {
     engine::Runtime rt{1};
     CameraMgr* cameras = nullptr;
     ViewMgr* view = nullptr;
+    PnlBase* topUi = nullptr;  // the view manager's top UI, hidden as for an idle player
     engine::VirtualCamera* vcamMain = nullptr;
 
     void SetUp() override {
@@ -48,6 +50,8 @@ struct CameraWorld : ::testing::Test {
         rt.screen().height = 960;
         rt.scenes().registerScene("CameraTest", [this](engine::Scene& scene) {
             view = &scene.createObject("ViewMgr").addComponent<ViewMgr>();
+            topUi = &scene.createObject("TopUi").addComponent<PnlBase>();
+            view->currencyPnl = topUi;
             cameras = &scene.createObject("CameraMgr").addComponent<CameraMgr>();
             engine::Object& real = scene.createObject("MainCamera");
             cameras->mainCam = &real.addComponent<engine::Camera>();
@@ -68,6 +72,7 @@ struct CameraWorld : ::testing::Test {
         });
         rt.scenes().loadScene("CameraTest");
         frames(1);
+        view->showTopUI(false);
     }
 
     void frames(int n) {
@@ -144,7 +149,7 @@ TEST_P(Drag, OneFingerTurnsTheMainViewWithinItsLimits) {
     drag(kSky, c.step, c.moves);
     expectAngles(angles(), c.expected);
     EXPECT_TRUE(log.has(c.pressLog));
-    EXPECT_EQ(view->nonOperationFlags, std::vector<bool>{false});  // the player is active
+    EXPECT_TRUE(topUi->IsActive());  // the player is active: the top UI is back
     EXPECT_FALSE(cameras->isTouch);
     EXPECT_EQ(cameras->camDir, Vec3{});
 }
@@ -201,7 +206,7 @@ TEST_P(BlockedTouch, OneFingerAndTheWheelLeaveTheViewAlone) {
     wheel(c.by == Blocked::OverInterface ? 0 : 3);
     expectAngles(angles(), {0, 0, 0});
     EXPECT_FLOAT_EQ(z(), -10);
-    EXPECT_TRUE(view->nonOperationFlags.empty());
+    EXPECT_FALSE(topUi->IsActive());
     EXPECT_EQ(log.countContaining("camDir 1 :"), 0);
 }
 

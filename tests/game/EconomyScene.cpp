@@ -4,6 +4,7 @@
 
 #include "engine/core/Scene.h"
 #include "game/economy/UtilityMgr.h"
+#include "game/scenes/UiPanels.h"
 
 namespace lumenhall::testing {
 
@@ -34,6 +35,7 @@ EconomyScene::EconomyScene(const std::filesystem::path& dataDir, const MasterDat
         scene.createObject("UtilityMgr", &managers).addComponent<UtilityMgr>();
         data_ = &scene.createObject("DataMgr", &managers).addComponent<DataMgr>();
         view_ = &scene.createObject("ViewMgr", &managers).addComponent<ViewMgr>();
+        buildUiPanels(scene, *view_);
     });
     runtime_->scenes().loadScene("Economy");
     runtime_->step(kFrame);

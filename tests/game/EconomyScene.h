@@ -1,6 +1,6 @@
 #pragma once
 // A runtime with one scene that holds what the economy needs (SaveMgr on a data directory,
-// MstMgr with master data, DataMgr, ViewMgr recording its labels), loaded the way the start
+// MstMgr with master data, DataMgr, ViewMgr with the interface's panels), loaded the way the start
 // sequence loads them. Smaller than the whole game, for the wallet and formula tests.
 
 #include <filesystem>

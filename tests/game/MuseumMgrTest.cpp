@@ -19,6 +19,7 @@
 #include "game/museum/MuseumMgr.h"
 #include "game/sky/SkyMgr.h"
 #include "game/ui/ViewMgr.h"
+#include "tests/game/ShownPanels.h"
 #include "tests/support/GameWorld.h"
 
 namespace lumenhall {
@@ -139,23 +140,22 @@ TEST_P(OfflineMoney, PaysAFullMuseumForAtMostAnHourWithTheShardsInOneDialog) {
     GameWorld world;
     world.start();
     engine::Application& app = world.runtime().app();
-    ViewMgr* view = ViewMgr::Instance();
 
     app.setPaused(true);
     world.clock().advance(away.seconds);
     EXPECT_EQ(MuseumMgr::Instance()->CalcOfflineMoney(), BigInt(away.money));
-    const std::vector<std::string> before = view->shownDialogs;
+    ASSERT_FALSE(testing::shownDialog());
     app.setPaused(false);
     world.frames(1);
 
     EXPECT_EQ(wallet(ItemType::Money), BigInt(away.money));
     EXPECT_EQ(wallet(ItemType::Shard), BigInt(away.shards));
-    std::vector<std::string> expected = before;
+    std::optional<std::string> expected;
     if (away.money > 0 || away.shards > 0) {
-        expected.push_back(MstMgr::Instance()->GetTextFormat(
-            "back_to_game", {BigInt(away.money).format("N0"), BigInt(away.shards).format("N0")}));
+        expected = MstMgr::Instance()->GetTextFormat(
+            "back_to_game", {BigInt(away.money).format("N0"), BigInt(away.shards).format("N0")});
     }
-    EXPECT_EQ(view->shownDialogs, expected);
+    EXPECT_EQ(testing::shownDialog(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Absences, OfflineMoney,

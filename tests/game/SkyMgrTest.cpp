@@ -15,6 +15,7 @@
 #include "game/sky/SkyMgr.h"
 #include "game/ui/EntityMgr.h"
 #include "game/ui/ViewMgr.h"
+#include "tests/game/ShownPanels.h"
 #include "tests/support/GameWorld.h"
 
 namespace lumenhall {
@@ -93,11 +94,11 @@ TEST_P(OfflineShards, PayTheMeteorsOfAtMostAnHourAway) {
     app.setPaused(true);
     world.clock().advance(GetParam().seconds);
     EXPECT_EQ(sky->CalcOfflineShard(), perMeteor * GetParam().meteors);
-    const std::size_t dialogs = ViewMgr::Instance()->shownDialogs.size();
+    ASSERT_FALSE(testing::shownDialog());
     app.setPaused(false);
     world.frames(1);
     EXPECT_EQ(shards(), perMeteor * GetParam().meteors);
-    EXPECT_EQ(ViewMgr::Instance()->shownDialogs.size(), dialogs + (GetParam().meteors ? 1 : 0));
+    EXPECT_EQ(testing::shownDialog().has_value(), GetParam().meteors > 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

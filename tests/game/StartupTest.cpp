@@ -10,6 +10,7 @@
 #include "game/save/SaveMgr.h"
 #include "game/services/NotifMgr.h"
 #include "game/ui/ViewMgr.h"
+#include "tests/game/ShownPanels.h"
 #include "tests/support/GameWorld.h"
 
 namespace lumenhall {
@@ -123,7 +124,7 @@ TEST(Background, ComingBackWithNothingEarnedShowsNoDialogButCancelsTheReminder) 
     ASSERT_EQ(world.runtime().notifications().scheduled().size(), 1u);
     world.runtime().app().setPaused(false);
     EXPECT_TRUE(world.runtime().notifications().scheduled().empty());
-    EXPECT_TRUE(ViewMgr::Instance()->shownDialogs.empty());
+    EXPECT_FALSE(testing::shownDialog());
 }
 
 // A manager whose Init counts, read by another object before its own creation hook.

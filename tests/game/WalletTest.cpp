@@ -12,6 +12,7 @@
 #include "game/economy/DataMgr.h"
 #include "game/economy/MyItem.h"
 #include "tests/game/EconomyScene.h"
+#include "tests/game/ShownPanels.h"
 #include "tests/support/GameWorld.h"
 
 namespace lumenhall {
@@ -133,18 +134,18 @@ TEST_F(WalletTest, SpendingMoreThanOwnedChangesNothing) {
     EXPECT_TRUE(data.checkMoney(BigInt(10)));
     EXPECT_FALSE(data.checkMoney(BigInt(11)));
     EXPECT_FALSE(data.cnfmMoney(BigInt(11), false));
-    EXPECT_TRUE(view.shownMsgs.empty());
+    EXPECT_FALSE(testing::shownMsg());
     EXPECT_FALSE(data.cnsmShard(BigInt(1)));
-    EXPECT_TRUE(view.shownDialogs.empty());
+    EXPECT_FALSE(testing::shownDialog());
 }
 
 TEST_F(WalletTest, ShortagesAreToldAsAMessageForMoneyAndADialogForShards) {
     EXPECT_FALSE(data.cnfmMoney(BigInt(1), true));
-    EXPECT_EQ(view.shownMsgs, std::vector<std::string>{world.mst().GetText("money_not_enough")});
+    EXPECT_EQ(testing::shownMsg(), world.mst().GetText("money_not_enough"));
     EXPECT_FALSE(data.cnfmShard(BigInt(1), true));
-    EXPECT_EQ(view.shownDialogs, std::vector<std::string>{world.mst().GetText("shard_not_enough")});
-    EXPECT_NE(view.shownMsgs[0], "NO TEXT");
-    EXPECT_NE(view.shownDialogs[0], "NO TEXT");
+    EXPECT_EQ(testing::shownDialog(), world.mst().GetText("shard_not_enough"));
+    EXPECT_NE(testing::shownMsg(), "NO TEXT");
+    EXPECT_NE(testing::shownDialog(), "NO TEXT");
 }
 
 TEST_F(WalletTest, ShardsPublishEachCountingStepButNotTheSnap) {
