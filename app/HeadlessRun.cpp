@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "app/GameSetup.h"
 #include "engine/core/Log.h"
@@ -19,7 +20,13 @@ int runHeadless(const Options& options) {
     const double seconds = options.seconds > 0 ? options.seconds : 10.0;
     const auto frames = static_cast<long long>(std::llround(seconds * 30.0));
     const auto wallStart = std::chrono::steady_clock::now();
-    runtime.scenes().loadScene("Main");
+    // No one taps the title in a simulation: it starts on "Main" unless asked otherwise.
+    const std::string first = options.scene.empty() ? "Main" : options.scene;
+    if (!runtime.scenes().hasScene(first)) {
+        std::fprintf(stderr, "lumenhall: no scene named \"%s\"\n", first.c_str());
+        return 2;
+    }
+    runtime.scenes().loadScene(first);
     long long ran = 0;
     for (; ran < frames && !runtime.app().quitRequested(); ++ran) runtime.step(kFrame);
     setup->close();

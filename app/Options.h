@@ -22,7 +22,7 @@ struct Options {
     double screenshotAt = 0;
     std::optional<std::filesystem::path> script;  // timed input to replay
     bool framesReport = false;                    // print frame-time percentiles at exit
-    std::string scene;  // windowed: the first scene; empty = the platform's demo scene
+    std::string scene;  // the first scene; empty = "Title" in a window, "Main" headless
     double fixedStepFps =
         0;                 // windowed: advance exactly 1/fps game seconds per frame; 0 = real time
     bool unpaced = false;  // windowed, with fixedStepFps: frames back to back, no waiting

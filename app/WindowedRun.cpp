@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "app/GameSetup.h"
 #include "engine/core/Runtime.h"
@@ -17,14 +18,13 @@ int runWindowedGame(const Options& options) {
     engine::Runtime& runtime = setup->runtime();
     platform::registerDemoScene(runtime);
     platform::DesktopNotifier::installIfPresent(runtime.notifications(), "Lumenhall");
-    if (options.scene.empty()) {
-        runtime.scenes().loadScene("Main");  // which loads "UI" alongside itself
-    } else if (runtime.scenes().hasScene(options.scene)) {
-        runtime.scenes().loadScene(options.scene);
-    } else {
-        std::fprintf(stderr, "lumenhall: no scene named \"%s\"\n", options.scene.c_str());
+    // The application opens on the title, which goes on to "Main" at the player's tap.
+    const std::string first = options.scene.empty() ? "Title" : options.scene;
+    if (!runtime.scenes().hasScene(first)) {
+        std::fprintf(stderr, "lumenhall: no scene named \"%s\"\n", first.c_str());
         return 2;
     }
+    runtime.scenes().loadScene(first);
 
     platform::WindowedOptions w;
     w.windowWidth = options.windowWidth;

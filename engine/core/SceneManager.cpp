@@ -44,8 +44,12 @@ void SceneManager::advance() {
         if (load->framesLeft > 0) --load->framesLeft;
         int total =
             std::max(1, loadFrames_.count(load->sceneName) ? loadFrames_[load->sceneName] : 1);
+        // A ready load reads exactly 0.9: callers wait for "progress >= 0.9", and the
+        // quotient can round just below it (3 frames of 3 gives 0.8999999).
         load->progress =
-            0.9f * static_cast<float>(total - load->framesLeft) / static_cast<float>(total);
+            load->framesLeft == 0
+                ? 0.9f
+                : 0.9f * static_cast<float>(total - load->framesLeft) / static_cast<float>(total);
         if (load->framesLeft == 0 && load->allowSceneActivation) {
             activate(*load);
             load->progress = 1.0f;

@@ -1,6 +1,7 @@
 #pragma once
-// The game's scenes: "Main" (the museum, its managers and tuning values) and
-// "UI" (the interface managers), registered with the runtime's scene manager.
+// The game's scenes: "Title" (the opening video and the tap to start), "Main"
+// (the museum, its managers and tuning values) and "UI" (the interface
+// managers), registered with the runtime's scene manager.
 
 #include <filesystem>
 
@@ -23,7 +24,11 @@ struct GameEnvironment {
     const MasterData* master = nullptr;    // the loaded master tables, MstMgr's settings
 };
 
+// Also sets up the first run: right after the first scene of the launch has loaded, the
+// first-run documents go into the preference store (AppInitMgr).
 void registerGameScenes(engine::SceneManager& scenes, const GameEnvironment& env);
+
+void buildTitleScene(engine::Scene& scene, const GameEnvironment& env);
 
 void buildMainScene(engine::Scene& scene, const GameEnvironment& env);
 void buildUiScene(engine::Scene& scene, const GameEnvironment& env);

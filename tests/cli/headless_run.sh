@@ -14,12 +14,21 @@ fail() { echo "FAIL: $*"; exit 1; }
 grep -q 'SLOT0 LOADED!!! </color> ' "$dir/first.log" || fail "slot 0 was not restored"
 grep -q "No save data in $dir/data yet" "$dir/first.log" || fail "first run did not start fresh"
 [ -f "$dir/data/save04" ] || { ls -la "$dir/data"; fail "the settings file was not written"; }
+grep -q '"my_zodiac": *"{\\"items\\":\[\]}"' "$dir/data/prefs.json" || { cat "$dir/data/prefs.json"; fail "the first-run documents were not stored"; }
 
 "$bin" --headless --seconds 1 --data-dir "$dir/data" 2>"$dir/second.log" || fail "second run exited $?"
 grep -q 'SLOT0 LOADED!!! </color> ' "$dir/second.log" || fail "second run did not restore"
 grep -q "Save data in $dir/data: .*save04" "$dir/second.log" || fail "second run did not find the first run's files"
 
+# The title waits for a tap no one gives: the game does not start, the first run still happens.
+"$bin" --headless --scene Title --seconds 8 --data-dir "$dir/title" 2>"$dir/title.log" || fail "title run exited $?"
+grep -q 'Preferences initialised with the first-run documents' "$dir/title.log" || fail "title run did not set up the first run"
+if grep -q 'SLOT0 LOADED' "$dir/title.log"; then fail "the game started without a tap"; fi
+
 set +e
+"$bin" --headless --scene Nowhere --data-dir "$dir/nowhere" 2>"$dir/scene.log"; code=$?
+[ "$code" -eq 2 ] || fail "unknown scene exit code $code"
+grep -q 'no scene named "Nowhere"' "$dir/scene.log" || fail "unknown scene not reported"
 "$bin" --no-such-flag 2>"$dir/err.log"; code=$?
 [ "$code" -eq 2 ] || fail "bad flag exit code $code"
 [ "$(wc -l <"$dir/err.log")" -eq 1 ] || fail "bad flag error is not one line"
@@ -31,7 +40,7 @@ touch "$dir/file"
 [ "$(wc -l <"$dir/err2.log")" -eq 1 ] || { cat "$dir/err2.log"; fail "data dir error is not one line"; }
 "$bin" --help >"$dir/help.txt"; code=$?
 [ "$code" -eq 0 ] || fail "--help exit code $code"
-for flag in --headless --seconds --data-dir --seed --window --screenshot --at --script --frames-report; do
+for flag in --headless --seconds --data-dir --seed --window --screenshot --at --script --frames-report --scene; do
   grep -q -- "$flag" "$dir/help.txt" || fail "--help does not describe $flag"
 done
 echo "headless front door: ok"

@@ -339,7 +339,7 @@ TEST(SceneLoading, HeldBackActivationStopsAtNinetyPercent) {
     auto load = rt.scenes().loadSceneAsync("Main");
     load->allowSceneActivation = false;
     for (int i = 0; i < 10; ++i) rt.step(kDt);
-    EXPECT_FLOAT_EQ(load->progress, 0.9f);
+    EXPECT_EQ(load->progress, 0.9f);  // exactly: waiting code compares against it
     EXPECT_FALSE(load->isDone);
     EXPECT_EQ(rt.scenes().findLoaded("Main"), nullptr);
     load->allowSceneActivation = true;

@@ -1,0 +1,23 @@
+#pragma once
+// The opening video of the title scene, generated rather than decoded: a night
+// sky whose stars drift towards the viewer and twinkle, a meteor crossing it,
+// then the game's name lighting up in the middle with a line of light under it.
+// Every frame is a pure function of its number, so any frame can be shown at
+// once (the skip jumps to the last one).
+
+#include <memory>
+
+#include "engine/video/VideoClip.h"
+
+namespace lumenhall {
+
+struct OpeningClipShape {
+    int width = 540;  // pixels: the game view's 9:16 at its default window size
+    int height = 960;
+    double frameRate = 30;
+    int64_t frameCount = 150;  // 5 seconds
+};
+
+std::shared_ptr<engine::VideoClip> makeOpeningClip(const OpeningClipShape& shape = {});
+
+}  // namespace lumenhall
