@@ -26,6 +26,7 @@
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/MainSceneSettings.h"
 #include "game/scenes/MainWorld.h"
+#include "game/scenes/VisitorTemplates.h"
 #include "game/services/NotifMgr.h"
 #include "game/sky/SkyMgr.h"
 #include "game/sky/ZodiacObjCtrl.h"
@@ -114,7 +115,7 @@ void buildMainScene(engine::Scene& scene, const GameEnvironment& env) {
     exhibitPool.templates = {exhibitTemplate()};
     exhibitPool.preparingCount = tuning.exhibitPreparingCount;
     exhibits.exhibitPool = &exhibitPool;
-    manager("VisitorMgr").addComponent<VisitorMgr>();
+    buildVisitors(scene, manager("VisitorMgr").addComponent<VisitorMgr>());
     buildSky(scene, env, manager("SkyMgr").addComponent<SkyMgr>());
     manager("CameraMgr").addComponent<CameraMgr>();
     engine::Object& audio = manager("AudioMgr");

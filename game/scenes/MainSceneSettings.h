@@ -27,6 +27,10 @@ struct MainSceneSettings {
     float msgInterval = 4;
     // ExhibitMgr: exhibit copies made before the first frame, one per exhibit of the menu.
     int exhibitPreparingCount = 20;
+    // VisitorMgr: visitor and money popup holder copies made before the first frame; the
+    // manager tops both up to the capacity + 10 at load (13 at the first planet levels).
+    int visitorPreparingCount = 13;
+    int visitorPopupPreparingCount = 13;
 };
 
 inline constexpr MainSceneSettings kMainSceneSettings{};
