@@ -39,7 +39,7 @@ constexpr Color kDim{0.0f, 0.0f, 0.03f, 0.55f};
 constexpr Color kCover{0.005f, 0.008f, 0.03f, 1};
 constexpr float kRimWidth = 3;
 
-constexpr float kBodySize = 44;  // reading text, canvas units
+constexpr float kBodySize = 42;  // reading text, canvas units
 constexpr float kAmountSize = 50;
 constexpr float kSmallSize = 32;
 
@@ -174,7 +174,7 @@ void buildCurrencyLabels(Object& root, ViewMgr& view) {
 // ---- the dialog ----
 
 void buildDialogPnl(Object& root, ViewMgr& view) {
-    constexpr Vec2 kSize{900, 660};
+    constexpr Vec2 kSize{960, 640};
     Object& pnl = child(root, "DialogPnl");
     stretched(pnl);
     // The dimmed screen takes every touch: nothing beneath answers until OK.
@@ -187,12 +187,12 @@ void buildDialogPnl(Object& root, ViewMgr& view) {
     Object& plate = plateOn(frame, kRim, kPlate);
     Object& text = child(plate, "dialogText");
     auto& textRect = text.addComponent<engine::RectTransform>();
-    textRect.stretch(56, 188, 56, 52);
+    textRect.stretch(48, 204, 48, 48);  // above the OK button
     engine::Label& dialogText = label(text, kBodySize, kText, engine::TextAlignH::Center);
     dialogText.lineSpacing = 20;
 
     Object& ok = child(plate, "okBtn");
-    placed(ok, {0.5f, 0}, {0.5f, 0}, {0, 104}, {380, 116});
+    placed(ok, {0.5f, 0}, {0.5f, 0}, {0, 60}, {380, 116});
     Object& face = plateOn(ok, kButtonRim, kButtonFace);
     Object& caption = child(face, "Caption");
     stretched(caption);
@@ -213,7 +213,7 @@ void buildDialogPnl(Object& root, ViewMgr& view) {
 void buildMsgPnl(Object& root, ViewMgr& view) {
     constexpr Vec2 kSize{940, 160};
     Object& pnl = child(root, "MsgPnl");
-    placed(pnl, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 380}, kSize);
+    placed(pnl, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 480}, kSize);  // between the goal and a dialog
     auto& group = pnl.addComponent<engine::UiGroup>();
     group.alpha = 0;
     group.blocksRaycasts = false;
