@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
+#include "engine/net/WebRequests.h"
 #include "engine/notification/LocalNotifications.h"
 #include "engine/render/CameraBrain.h"
 #include "engine/render/CullingGroup.h"
@@ -36,6 +37,7 @@ Runtime::Runtime(uint64_t seed)
       eventSystem_(std::make_unique<EventSystem>(*this)),
       audio_(std::make_unique<AudioSystem>(*this)),
       notifications_(std::make_unique<LocalNotifications>()),
+      web_(std::make_unique<WebRequests>()),
       screen_(std::make_unique<Screen>()),
       ui_(std::make_unique<UiContext>()) {
     liveRuntimes().push_back(this);
@@ -66,6 +68,7 @@ void Runtime::step(float dt) {
     runStartHooks();                                 // 4. before the first frame
     frameUpdates_.run();                             // 5. per-frame hooks and stream
     timers_.advance(time_.time);                     // 6. due timers
+    web_->deliverCompleted();                        //    answers of web requests
     tasks_.resumeDue(time_.frameCount, time_.time);  // 7. due tasks
     tweens_.update();                                // 8. tweens
     lateFrameUpdates_.run();                         // 9. late per-frame hooks

@@ -31,6 +31,7 @@ class LocalNotifications;
 class Scene;
 struct Screen;
 struct UiContext;
+class WebRequests;
 
 class Runtime;
 
@@ -84,11 +85,13 @@ public:
     UpdateList& frameUpdates() { return frameUpdates_; }
     UpdateList& lateFrameUpdates() { return lateFrameUpdates_; }
     // Devices: input state and UI events (input phase), sound, local notifications (shown
-    // when due, after the clocks), the game view, UI settings.
+    // when due, after the clocks), web requests (answers delivered before the tasks resume),
+    // the game view, UI settings.
     Input& input() { return *input_; }
     EventSystem& eventSystem() { return *eventSystem_; }
     AudioSystem& audio() { return *audio_; }
     LocalNotifications& notifications() { return *notifications_; }
+    WebRequests& web() { return *web_; }
     Screen& screen() { return *screen_; }
     UiContext& ui() { return *ui_; }
 
@@ -158,6 +161,7 @@ private:
     std::unique_ptr<EventSystem> eventSystem_;
     std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<LocalNotifications> notifications_;
+    std::unique_ptr<WebRequests> web_;
     std::unique_ptr<Screen> screen_;
     std::unique_ptr<UiContext> ui_;
     std::function<void()> renderPhase_;

@@ -5,6 +5,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Subscription.h"
 #include "game/core/AppInitMgr.h"
+#include "game/scenes/BackendTestScene.h"
 
 namespace lumenhall {
 
@@ -13,6 +14,8 @@ void registerGameScenes(engine::SceneManager& scenes, const GameEnvironment& env
     scenes.registerScene("Title", [env](engine::Scene& s) { buildTitleScene(s, env); });
     scenes.registerScene("Main", [env](engine::Scene& s) { buildMainScene(s, env); });
     scenes.registerScene("UI", [env](engine::Scene& s) { buildUiScene(s, env); });
+    scenes.registerScene(kBackendTestSceneName,
+                         [env](engine::Scene& s) { buildBackendTestScene(s, env); });
 
     if (!env.prefs) return;
     // Once per launch, whichever scene comes first.

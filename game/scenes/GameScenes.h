@@ -1,7 +1,7 @@
 #pragma once
 // The game's scenes: "Title" (the opening video and the tap to start), "Main"
-// (the museum, its managers and tuning values) and "UI" (the interface
-// managers), registered with the runtime's scene manager.
+// (the museum, its managers and tuning values), "UI" (the interface
+// managers) and "BackendTest" (BackendTestScene.h), registered with the runtime's scene manager.
 
 #include <filesystem>
 

@@ -1,0 +1,318 @@
+#include "backend/BackendService.h"
+
+#include <httplib.h>
+
+#include <cstdio>
+#include <exception>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <vector>
+
+#include "backend/AccountStore.h"
+#include "backend/ContentStore.h"
+#include "backend/InputRules.h"
+#include "backend/ServiceError.h"
+#include "backend/Sessions.h"
+
+namespace lumenhall::backend {
+namespace {
+
+using nlohmann::json;
+
+const char* statusName(int status) {
+    switch (status) {
+        case 200:
+            return "OK";
+        case 400:
+            return "BadRequest";
+        case 401:
+            return "Unauthorized";
+        case 403:
+            return "Forbidden";
+        case 404:
+            return "NotFound";
+        case 405:
+            return "MethodNotAllowed";
+        case 413:
+            return "PayloadTooLarge";
+        default:
+            return status >= 500 ? "InternalServerError" : "Error";
+    }
+}
+
+void answer(httplib::Response& res, json data) {
+    res.status = 200;
+    res.set_content(json{{"code", 200}, {"status", "OK"}, {"data", std::move(data)}}.dump(),
+                    "application/json");
+}
+
+void refuse(httplib::Response& res, const ServiceError& e) {
+    res.status = e.httpStatus;
+    res.set_content(json{{"code", e.httpStatus},
+                         {"status", statusName(e.httpStatus)},
+                         {"error", e.error},
+                         {"errorMessage", e.message}}
+                        .dump(),
+                    "application/json");
+}
+
+// The content download is read by image loaders and people, not by the game's API client.
+void refuseInText(httplib::Response& res, const ServiceError& e) {
+    res.status = e.httpStatus;
+    res.set_content(e.error + ": " + e.message + "\n", "text/plain; charset=utf-8");
+}
+
+void refuseFor(const httplib::Request& req, httplib::Response& res, const ServiceError& e) {
+    if (req.method == "POST") {
+        refuse(res, e);
+    } else {
+        refuseInText(res, e);
+    }
+}
+
+std::optional<json> bodyObject(const httplib::Request& req, ServiceError& error) {
+    json body = json::parse(req.body, nullptr, false);
+    if (body.is_discarded() || !body.is_object()) {
+        error = {400, "InvalidRequest", "The request body is not a JSON object"};
+        return std::nullopt;
+    }
+    return body;
+}
+
+// A field that may be left out; present, it must be true or false.
+bool optionalFlag(const json& body, const char* name, bool& out, ServiceError& error) {
+    auto found = body.find(name);
+    if (found == body.end() || found->is_null()) return true;
+    if (!found->is_boolean()) {
+        error = ServiceError::invalid(std::string(name) + " must be true or false");
+        return false;
+    }
+    out = found->get<bool>();
+    return true;
+}
+
+bool readUpdate(const json& body, AccountStore::UserData& set, std::vector<std::string>& remove,
+                ServiceError& error) {
+    if (auto data = body.find("Data"); data != body.end() && !data->is_null()) {
+        if (!data->is_object()) {
+            error = ServiceError::invalid("Data must be an object of keys and texts");
+            return false;
+        }
+        if (data->size() > InputRules::kMaxKeysPerUpdate) {
+            error = ServiceError::invalid("Data sets at most " +
+                                          std::to_string(InputRules::kMaxKeysPerUpdate) +
+                                          " keys in one request");
+            return false;
+        }
+        for (const auto& [key, value] : data->items()) {
+            if (!InputRules::isDataKey(key)) {
+                error =
+                    ServiceError::invalid("A Data key is 1 to 64 letters, digits, '_', '-' or '.'");
+                return false;
+            }
+            if (!value.is_string() || !InputRules::isDataValue(value.get<std::string>())) {
+                error = ServiceError::invalid(
+                    "A Data value is a text of at most 1024 bytes of UTF-8 without control "
+                    "characters");
+                return false;
+            }
+            set[key] = value.get<std::string>();
+        }
+    }
+    if (auto keys = body.find("KeysToRemove"); keys != body.end() && !keys->is_null()) {
+        if (!keys->is_array() || keys->size() > InputRules::kMaxKeysPerUpdate) {
+            error = ServiceError::invalid("KeysToRemove must be a list of at most " +
+                                          std::to_string(InputRules::kMaxKeysPerUpdate) + " keys");
+            return false;
+        }
+        for (const json& key : *keys) {
+            if (!key.is_string() || !InputRules::isDataKey(key.get<std::string>())) {
+                error = ServiceError::invalid(
+                    "A key to remove is 1 to 64 letters, digits, '_', '-' or '.'");
+                return false;
+            }
+            if (set.count(key.get<std::string>())) {
+                error = ServiceError::invalid("A key cannot be both set and removed");
+                return false;
+            }
+            remove.push_back(key.get<std::string>());
+        }
+    }
+    return true;
+}
+
+// The first path segment: the title a request is for.
+std::string_view titleOf(std::string_view path) {
+    if (path.empty() || path.front() != '/') return {};
+    path.remove_prefix(1);
+    return path.substr(0, path.find('/'));
+}
+
+}  // namespace
+
+BackendService::BackendService() = default;
+BackendService::~BackendService() = default;
+
+std::unique_ptr<BackendService> BackendService::open(const ServiceOptions& options,
+                                                     std::string& error) {
+    std::unique_ptr<BackendService> service(new BackendService());
+    service->options_ = options;
+    service->accounts_ = AccountStore::open(options.dataDir, options.titleId, error);
+    if (!service->accounts_) return nullptr;
+    service->content_ = ContentStore::open(options.dataDir, error);
+    if (!service->content_) return nullptr;
+    service->sessions_ = std::make_unique<Sessions>();
+
+    service->server_ = std::make_unique<httplib::Server>();
+    httplib::Server& server = *service->server_;
+    server.set_payload_max_length(InputRules::kMaxBodyBytes);
+    server.set_read_timeout(5, 0);
+    server.set_write_timeout(5, 0);
+    service->routes();
+
+    int port = options.port;
+    if (port == 0) {
+        port = server.bind_to_any_port(options.host);
+    } else if (!server.bind_to_port(options.host, port)) {
+        port = -1;
+    }
+    if (port <= 0) {
+        error = "cannot listen on " + options.host + ":" + std::to_string(options.port) +
+                " (in use, or not an address of this machine)";
+        return nullptr;
+    }
+    const bool v6 = options.host.find(':') != std::string::npos;
+    service->url_ =
+        "http://" + (v6 ? "[" + options.host + "]" : options.host) + ":" + std::to_string(port);
+    service->publicUrl_ = options.publicUrl.empty() ? service->url_ : options.publicUrl;
+    return service;
+}
+
+void BackendService::run() {
+    server_->listen_after_bind();
+}
+
+void BackendService::stop() {
+    server_->stop();
+}
+
+void BackendService::routes() {
+    httplib::Server& server = *server_;
+    const std::string title = options_.titleId;
+    const std::string api = "/" + title + "/Client/";
+
+    server.set_pre_routing_handler([title](const httplib::Request& req, httplib::Response& res) {
+        if (titleOf(req.path) == title) return httplib::Server::HandlerResponse::Unhandled;
+        refuseFor(req, res, {403, "InvalidTitleId", "This service does not serve that title"});
+        return httplib::Server::HandlerResponse::Handled;
+    });
+    // Refusals of the server itself (no such call, body too large) as readable reports too.
+    server.set_error_handler(httplib::Server::HandlerWithResponse(
+        [](const httplib::Request& req, httplib::Response& res) {
+            if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+            ServiceError e{res.status, statusName(res.status), "The service could not answer"};
+            if (res.status == 404) e.message = "The service has no such call";
+            if (res.status == 413)
+                e.message = "The request is larger than " +
+                            std::to_string(InputRules::kMaxBodyBytes) + " bytes";
+            refuseFor(req, res, e);
+            return httplib::Server::HandlerResponse::Handled;
+        }));
+    server.set_exception_handler(
+        [](const httplib::Request& req, httplib::Response& res, std::exception_ptr) {
+            refuseFor(req, res, {500, "InternalError", "The service failed to answer"});
+        });
+    // One line per request; never the body or the headers, which carry the credentials.
+    server.set_logger([](const httplib::Request& req, const httplib::Response& res) {
+        std::fprintf(stderr, "%s %s -> %d\n", req.method.c_str(), req.path.c_str(), res.status);
+    });
+
+    // The account a call's session ticket belongs to; refuses the call when there is none.
+    auto signedIn = [this](const httplib::Request& req,
+                           httplib::Response& res) -> std::optional<std::string> {
+        const std::string ticket = req.get_header_value("X-Authorization");
+        if (ticket.empty()) {
+            refuse(res, {401, "NotAuthenticated", "Must be logged in to call this method"});
+            return std::nullopt;
+        }
+        std::optional<std::string> account = sessions_->accountOf(ticket);
+        if (!account) {
+            refuse(res, {401, "NotAuthenticated",
+                         "The session ticket is not valid or has expired; log in again"});
+        }
+        return account;
+    };
+
+    server.Post(api + "LoginWithCustomID", [this](const httplib::Request& req,
+                                                  httplib::Response& res) {
+        ServiceError error;
+        std::optional<json> body = bodyObject(req, error);
+        if (!body) return refuse(res, error);
+        auto id = body->find("CustomId");
+        if (id == body->end() || !id->is_string() ||
+            !InputRules::isCustomId(id->get<std::string>()))
+            return refuse(res, ServiceError::invalid(
+                                   "CustomId must be 1 to 100 letters, digits, '_', '-' or '.'"));
+        bool create = false;
+        if (!optionalFlag(*body, "CreateAccount", create, error)) return refuse(res, error);
+        std::optional<AccountStore::Login> login =
+            accounts_->login(id->get<std::string>(), create, error);
+        if (!login) return refuse(res, error);
+        answer(res, {{"PlayerId", login->playerId},
+                     {"SessionTicket", sessions_->open(login->accountKey)},
+                     {"NewlyCreated", login->newlyCreated}});
+    });
+
+    server.Post(api + "UpdateUserData",
+                [this, signedIn](const httplib::Request& req, httplib::Response& res) {
+                    std::optional<std::string> account = signedIn(req, res);
+                    if (!account) return;
+                    ServiceError error;
+                    std::optional<json> body = bodyObject(req, error);
+                    if (!body) return refuse(res, error);
+                    AccountStore::UserData set;
+                    std::vector<std::string> remove;
+                    if (!readUpdate(*body, set, remove, error)) return refuse(res, error);
+                    if (!accounts_->update(*account, set, remove, error)) return refuse(res, error);
+                    answer(res, json::object());
+                });
+
+    server.Post(api + "GetUserData",
+                [this, signedIn](const httplib::Request& req, httplib::Response& res) {
+                    std::optional<std::string> account = signedIn(req, res);
+                    if (!account) return;
+                    ServiceError error;
+                    std::optional<AccountStore::UserData> data = accounts_->data(*account, error);
+                    if (!data) return refuse(res, error);
+                    answer(res, {{"Data", *data}});
+                });
+
+    server.Post(api + "GetContentDownloadUrl", [this, signedIn, title](const httplib::Request& req,
+                                                                       httplib::Response& res) {
+        if (!signedIn(req, res)) return;
+        ServiceError error;
+        std::optional<json> body = bodyObject(req, error);
+        if (!body) return refuse(res, error);
+        auto key = body->find("Key");
+        if (key == body->end() || !key->is_string())
+            return refuse(res, ServiceError::invalid("Key must be the text of a content key"));
+        // There is no separate content network here: the service serves the files itself.
+        bool thruCdn = true;
+        if (!optionalFlag(*body, "ThruCDN", thruCdn, error)) return refuse(res, error);
+        if (!content_->has(key->get<std::string>(), error)) return refuse(res, error);
+        answer(res, {{"URL", publicUrl_ + "/" + title + "/Content/" + key->get<std::string>()}});
+    });
+
+    server.Get("/" + title + "/Content/(.+)",
+               [this](const httplib::Request& req, httplib::Response& res) {
+                   ServiceError error;
+                   const std::string key = req.matches[1];
+                   std::optional<std::string> bytes = content_->read(key, error);
+                   if (!bytes) return refuseInText(res, error);
+                   res.status = 200;
+                   res.set_content(std::move(*bytes), ContentStore::contentTypeOf(key));
+               });
+}
+
+}  // namespace lumenhall::backend

@@ -1,0 +1,89 @@
+#include "backend/ServiceOptions.h"
+
+#include <charconv>
+
+#include "backend/InputRules.h"
+#include "engine/net/Url.h"
+
+namespace lumenhall::backend {
+
+std::string serviceUsage() {
+    return "Usage: lumenhall-backend --data-dir DIR [options]\n"
+           "\n"
+           "The Lumenhall backend: player accounts by custom id, their user data, and the\n"
+           "title's content files, over HTTP.\n"
+           "\n"
+           "Options:\n"
+           "  --help             show this help and exit\n"
+           "  --data-dir DIR     where accounts/ and content/ are kept (required)\n"
+           "  --title-id ID      the title served; requests for any other are refused\n"
+           "                     (default $LUMENHALL_BACKEND_TITLE_ID, else \"lumenhall\")\n"
+           "  --host ADDRESS     the address to listen on (default 127.0.0.1: this machine only)\n"
+           "  --port N           the port (default 8790; 0 picks a free one)\n"
+           "  --public-url URL   the base of the content addresses handed out\n"
+           "                     (default http://HOST:PORT)\n"
+           "\n"
+           "Prints \"listening on <url>\" once it answers; stops on SIGINT or SIGTERM.\n";
+}
+
+ServiceOptionsResult parseServiceOptions(
+    const std::vector<std::string>& args,
+    const std::function<const char*(const char*)>& environment) {
+    ServiceOptions o;
+    auto fail = [](std::string message) {
+        return ServiceOptionsResult{std::nullopt, std::move(message)};
+    };
+    bool titleGiven = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& flag = args[i];
+        std::string v;
+        auto value = [&] {
+            if (i + 1 >= args.size()) return false;
+            v = args[++i];
+            return true;
+        };
+        if (flag == "--help" || flag == "-h") {
+            o.help = true;
+        } else if (flag == "--data-dir") {
+            if (!value() || v.empty()) return fail("--data-dir needs a directory");
+            o.dataDir = v;
+        } else if (flag == "--title-id") {
+            if (!value() || !InputRules::isTitleId(v))
+                return fail("--title-id needs letters, digits, '_' or '-' (at most 64)");
+            o.titleId = v;
+            titleGiven = true;
+        } else if (flag == "--host") {
+            if (!value() || v.empty()) return fail("--host needs an address");
+            o.host = v;
+        } else if (flag == "--port") {
+            int port = -1;
+            if (!value()) return fail("--port needs a number from 0 to 65535");
+            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), port);
+            if (ec != std::errc() || end != v.data() + v.size() || port < 0 || port > 65535)
+                return fail("--port needs a number from 0 to 65535");
+            o.port = port;
+        } else if (flag == "--public-url") {
+            std::string why;
+            if (!value() || !engine::Url::parse(v, why))
+                return fail("--public-url needs an http or https address");
+            while (!v.empty() && v.back() == '/') v.pop_back();
+            o.publicUrl = v;
+        } else {
+            return fail("unknown option '" + flag + "' (see --help)");
+        }
+    }
+    if (o.help) return {o, {}};
+    if (!titleGiven) {
+        if (const char* fromEnvironment = environment(ServiceOptions::kTitleIdVariable);
+            fromEnvironment && *fromEnvironment) {
+            if (!InputRules::isTitleId(fromEnvironment))
+                return fail(std::string(ServiceOptions::kTitleIdVariable) +
+                            " needs letters, digits, '_' or '-' (at most 64)");
+            o.titleId = fromEnvironment;
+        }
+    }
+    if (o.dataDir.empty()) return fail("--data-dir is required (see --help)");
+    return {o, {}};
+}
+
+}  // namespace lumenhall::backend

@@ -1,0 +1,38 @@
+#pragma once
+// The command line of lumenhall-backend.
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lumenhall::backend {
+
+struct ServiceOptions {
+    static constexpr const char* kTitleIdVariable = "LUMENHALL_BACKEND_TITLE_ID";
+    static constexpr const char* kDefaultTitleId = "lumenhall";
+    static constexpr int kDefaultPort = 8790;
+
+    bool help = false;
+    std::filesystem::path dataDir;  // accounts/ and content/ live here
+    std::string titleId = kDefaultTitleId;
+    std::string host = "127.0.0.1";  // only this machine, unless asked otherwise
+    int port = kDefaultPort;         // 0: any free port (printed at start)
+    std::string publicUrl;           // base of the content URLs; empty: http://host:port
+};
+
+struct ServiceOptionsResult {
+    std::optional<ServiceOptions> options;  // none on error
+    std::string error;                      // one line, when options is none
+};
+
+// `environment` reads a variable (null when unset); the title id comes from the flag, else
+// from LUMENHALL_BACKEND_TITLE_ID, else the default.
+ServiceOptionsResult parseServiceOptions(
+    const std::vector<std::string>& args,
+    const std::function<const char*(const char*)>& environment);
+
+std::string serviceUsage();
+
+}  // namespace lumenhall::backend
