@@ -10,12 +10,12 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiGroup.h"
+#include "game/scenes/CurrencyBarBuilder.h"
 #include "game/ui/BtnAnim.h"
 #include "game/ui/DialogPnlCtrl.h"
 #include "game/ui/FadePnlCtrl.h"
 #include "game/ui/MissionPnlCtrl.h"
 #include "game/ui/MsgPnlCtrl.h"
-#include "game/ui/PnlBase.h"
 #include "game/ui/ViewMgr.h"
 
 namespace lumenhall {
@@ -30,9 +30,7 @@ constexpr int kSortingOrder = 1;  // over the popups' root (0)
 constexpr Color kPlate{0.035f, 0.045f, 0.13f, 0.84f};  // night blue, the sky showing through
 constexpr Color kRim{0.55f, 0.66f, 1.0f, 0.38f};       // faint starlight edge
 constexpr Color kText{0.93f, 0.95f, 1.0f, 1};
-constexpr Color kSoftText{0.68f, 0.76f, 0.96f, 1};
 constexpr Color kGold{1.0f, 0.86f, 0.40f, 1};
-constexpr Color kShardBlue{0.62f, 0.88f, 1.0f, 1};
 constexpr Color kButtonFace{0.20f, 0.27f, 0.60f, 0.96f};
 constexpr Color kButtonRim{1.0f, 0.86f, 0.40f, 0.75f};
 constexpr Color kDim{0.0f, 0.0f, 0.03f, 0.55f};
@@ -40,12 +38,8 @@ constexpr Color kCover{0.005f, 0.008f, 0.03f, 1};
 constexpr float kRimWidth = 3;
 
 constexpr float kBodySize = 42;  // reading text, canvas units
-constexpr float kAmountSize = 50;
-constexpr float kSmallSize = 32;
 
 // The sprite ids of the generated icons (the order of the sprite manager's list).
-constexpr int kMoneySprId = 0;
-constexpr int kShardSprId = 1;
 constexpr int kStarSprId = 9;
 
 Object& child(Object& parent, const char* name) {
@@ -126,49 +120,6 @@ void buildMissionPnl(Object& root, ViewMgr& view) {
     pnl.setActive(false);
     view.missionPnl = &ctrl;
     view.uITextInfos.push_back({"ui_mission", &captionText, {}});
-}
-
-// ---- the currency labels ----
-
-struct CurrencyLabels {
-    engine::Label* amount;
-    engine::Label* gain;
-};
-
-CurrencyLabels currencyHalf(Object& plate, const char* name, float anchorX, int sprId,
-                            Color amountColor) {
-    Object& half = child(plate, name);
-    auto& rect = half.addComponent<engine::RectTransform>();
-    rect.setAnchors({anchorX, 0}, {anchorX + 0.5f, 1});
-    rect.setSizeDelta({0, 0});
-    Object& icon = child(half, "Icon");
-    placed(icon, {0, 0.5f}, {0, 0.5f}, {22, 0}, {88, 88});
-    label(icon, 80, kText, engine::TextAlignH::Center).setText(spriteTag(sprId));
-    Object& amount = child(half, "Amount");
-    placed(amount, {0, 0.5f}, {0, 0.5f}, {122, 16}, {380, 62});
-    Object& gain = child(half, "Gain");
-    placed(gain, {0, 0.5f}, {0, 0.5f}, {122, -30}, {380, 40});
-    engine::Label& amountText =
-        label(amount, kAmountSize, amountColor, engine::TextAlignH::Left, true);
-    engine::Label& gainText = label(gain, kSmallSize, kSoftText, engine::TextAlignH::Left);
-    amountText.wrap = gainText.wrap = false;
-    return {&amountText, &gainText};
-}
-
-void buildCurrencyLabels(Object& root, ViewMgr& view) {
-    Object& bar = child(root, "CurrencyPnl");
-    placed(bar, {0.5f, 1}, {0.5f, 1}, {0, -28}, {1040, 132});
-    Object& plate = plateOn(bar, kRim, kPlate);
-    CurrencyLabels money = currencyHalf(plate, "Money", 0, kMoneySprId, kGold);
-    CurrencyLabels shard = currencyHalf(plate, "Shard", 0.5f, kShardSprId, kShardBlue);
-    Object& divider = child(plate, "Divider");
-    placed(divider, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {2, 92});
-    fill(divider, kRim, false);
-    view.currencyPnl = &bar.addComponent<PnlBase>();
-    view.moneyText = money.amount;
-    view.moneyGainText = money.gain;
-    view.shardText = shard.amount;
-    view.shardGainText = shard.gain;
 }
 
 // ---- the dialog ----
@@ -255,13 +206,15 @@ UiPanels buildUiPanels(engine::Scene& scene, ViewMgr& view) {
     auto& canvas = root.addComponent<engine::Canvas>();
     canvas.sortingOrder = kSortingOrder;
     buildMissionPnl(root, view);
-    buildCurrencyLabels(root, view);
+    buildCurrencyBar(root, view);
     Object& menus = child(root, "Menus");
     stretched(menus);
+    Object& topUi = child(root, "TopUi");
+    stretched(topUi);
     buildDialogPnl(root, view);
     buildMsgPnl(root, view);
     buildFadePnl(root, view);
-    return {&canvas, &menus};
+    return {&canvas, &menus, &topUi};
 }
 
 }  // namespace lumenhall

@@ -5,8 +5,8 @@
 // <sprite=N>. Each builder wires its panel into the view manager.
 //
 // Draw order (later on top): the goal panel slides out from behind the
-// currency labels; the menus' layer; the dialog over a dimmed screen; the
-// passing message; the full-screen fade over everything.
+// currency bar; the menus' layer; the main and common menus' layer; the dialog
+// over a dimmed screen; the passing message; the full-screen fade over everything.
 
 namespace engine {
 class Canvas;
@@ -21,6 +21,9 @@ class ViewMgr;
 struct UiPanels {
     engine::Canvas* root = nullptr;       // the screen root, above the popups' root
     engine::Object* menuLayer = nullptr;  // full-screen parent of the menus, under the dialog
+    // Full-screen parent of the main and common menus: over the menus, so the menu
+    // button can close one, and under the dialog.
+    engine::Object* topUiLayer = nullptr;
 };
 
 UiPanels buildUiPanels(engine::Scene& scene, ViewMgr& view);

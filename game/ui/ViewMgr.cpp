@@ -9,6 +9,7 @@
 #include "game/economy/DataMgr.h"
 #include "game/master/MstMgr.h"
 #include "game/save/SaveMgr.h"
+#include "game/ui/CurrencyPnlCtrl.h"
 #include "game/ui/DialogPnlCtrl.h"
 #include "game/ui/MissionPnlCtrl.h"
 #include "game/ui/MsgPnlCtrl.h"
@@ -121,11 +122,17 @@ void ViewMgr::hideMissionPnl() {
 
 // ---- the currency labels ----
 
+CurrencyPnlCtrl* ViewMgr::currencyBar() const {
+    return dynamic_cast<CurrencyPnlCtrl*>(currencyPnl.get());
+}
+
 void ViewMgr::updateMoneyText() {
     const DataMgr* data = DataMgr::Instance();
     if (!data) return;
     setMoneyLabel(data->getMoneyString(false));
-    setGainLabel(moneyGainText.get(), moneyGainTexts, data->getMoneyGainString());
+    const std::string gain = data->getMoneyGainString();
+    remember(moneyGainTexts, gain);
+    if (CurrencyPnlCtrl* bar = currencyBar()) bar->updateMoneyGainText(gain);
 }
 
 void ViewMgr::updateMoneyTextForDisp() {
@@ -136,7 +143,9 @@ void ViewMgr::updateShardText() {
     const DataMgr* data = DataMgr::Instance();
     if (!data) return;
     setShardLabel(data->getShardString(false));
-    setGainLabel(shardGainText.get(), shardGainTexts, data->getShardGainString());
+    const std::string gain = data->getShardGainString();
+    remember(shardGainTexts, gain);
+    if (CurrencyPnlCtrl* bar = currencyBar()) bar->updateShardGainText(gain);
 }
 
 void ViewMgr::updateShardTextForDisp() {
@@ -145,20 +154,12 @@ void ViewMgr::updateShardTextForDisp() {
 
 void ViewMgr::setMoneyLabel(const std::string& amount) {
     remember(moneyTexts, amount);
-    if (engine::Label* label = moneyText.get()) label->setText(amount);
+    if (CurrencyPnlCtrl* bar = currencyBar()) bar->updateMoneyText(amount);
 }
 
 void ViewMgr::setShardLabel(const std::string& amount) {
     remember(shardTexts, amount);
-    if (engine::Label* label = shardText.get()) label->setText(amount);
-}
-
-void ViewMgr::setGainLabel(engine::Label* label, std::vector<std::string>& record,
-                           const std::string& gain) {
-    remember(record, gain);
-    if (!label) return;
-    const MstMgr* mst = MstMgr::Instance();
-    label->setText(mst ? mst->GetTextFormat("unit_sec", {gain}) : gain);
+    if (CurrencyPnlCtrl* bar = currencyBar()) bar->updateShardText(amount);
 }
 
 // ---- the top UI ----

@@ -19,11 +19,11 @@
 namespace engine {
 class Camera;
 class Canvas;
-class Label;
 }  // namespace engine
 
 namespace lumenhall {
 
+class CurrencyPnlCtrl;
 class DialogPnlCtrl;
 class FadePnlCtrl;
 class MissionPnlCtrl;
@@ -52,12 +52,6 @@ public:
     std::vector<UITextInfo> uITextInfos;  // fixed labels filled by OnLoad
     bool isNonOperation = false;          // the last value setNonOperationFlag accepted
 
-    // The currency bar's four labels: amounts as given, the gains per second.
-    engine::Ref<engine::Label> moneyText;
-    engine::Ref<engine::Label> moneyGainText;
-    engine::Ref<engine::Label> shardText;
-    engine::Ref<engine::Label> shardGainText;
-
     // Fills the currency labels and the fixed labels; once, during start-up.
     void OnLoad();
 
@@ -84,6 +78,8 @@ public:
     void hideMissionPnl();
 
     // ---- the currency labels ----
+    // The currency bar that shows them, when currencyPnl is one (the top UI slides any panel).
+    CurrencyPnlCtrl* currencyBar() const;
     // Money label <- the real amount, money gain label <- the per-second gain.
     void updateMoneyText();
     // Money label <- the counting display amount; the gain label is not touched.
@@ -91,8 +87,9 @@ public:
     void updateShardText();
     void updateShardTextForDisp();
 
-    // The amounts each currency label was given, oldest first; the last one is what it
-    // shows. Only the newest kRecentTexts are kept: a full museum pays several times a second.
+    // What each currency label was handed, oldest first (a gain before the bar words it
+    // per second); the last one is what the bar shows. Only the newest kRecentTexts are
+    // kept: a full museum pays several times a second.
     static constexpr std::size_t kRecentTexts = 128;
     std::vector<std::string> moneyTexts;
     std::vector<std::string> moneyGainTexts;
@@ -112,8 +109,6 @@ protected:
 private:
     void setMoneyLabel(const std::string& amount);
     void setShardLabel(const std::string& amount);
-    void setGainLabel(engine::Label* label, std::vector<std::string>& record,
-                      const std::string& gain);
 };
 
 }  // namespace lumenhall

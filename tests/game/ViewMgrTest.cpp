@@ -17,6 +17,7 @@
 #include "game/camera/CameraMgr.h"
 #include "game/economy/DataMgr.h"
 #include "game/master/MstMgr.h"
+#include "game/ui/CurrencyPnlCtrl.h"
 #include "game/ui/PnlBase.h"
 #include "game/ui/ViewMgr.h"
 #include "tests/game/EconomyScene.h"
@@ -163,30 +164,27 @@ TEST(ViewMgrCurrency, TheLabelsShowTheAmountsAndTheGainsPerSecond) {
     ViewMgr* view = ViewMgr::Instance();
     DataMgr* data = DataMgr::Instance();
     const MstMgr* mst = MstMgr::Instance();
+    const CurrencyPnlCtrl* bar = view->currencyBar();
+    ASSERT_NE(bar, nullptr);
     // Filled at start-up: nothing yet, 60 a second from three visitors.
-    EXPECT_EQ(view->moneyText->text(), "0");
-    EXPECT_EQ(view->moneyGainText->text(), mst->GetTextFormat("unit_sec", {"60"}));
-    EXPECT_EQ(view->shardGainText->text(), mst->GetTextFormat("unit_sec", {"1"}));
-    EXPECT_NE(view->moneyGainText->text(), "60");
+    EXPECT_EQ(bar->moneyText->text(), "0");
+    EXPECT_EQ(bar->moneyGainText->text(), mst->GetTextFormat("unit_sec", {"60"}));
+    EXPECT_EQ(bar->shardGainText->text(), mst->GetTextFormat("unit_sec", {"1"}));
+    EXPECT_NE(bar->moneyGainText->text(), "60");
 
     data->addMoney(12345);
     data->moneyGainNum = 1500;
     view->updateMoneyText();
-    EXPECT_EQ(view->moneyText->text(), "12.30a");
-    EXPECT_EQ(view->moneyGainText->text(), mst->GetTextFormat("unit_sec", {"1.50a"}));
+    EXPECT_EQ(bar->moneyText->text(), "12.30a");
+    EXPECT_EQ(bar->moneyGainText->text(), mst->GetTextFormat("unit_sec", {"1.50a"}));
     // The counting display amount changes the amount only; the gain keeps its last text.
     data->moneyGainNum = 9999;
     view->updateMoneyTextForDisp();
-    EXPECT_EQ(view->moneyText->text(), data->getMoneyString(true));
-    EXPECT_EQ(view->moneyGainText->text(), mst->GetTextFormat("unit_sec", {"1.50a"}));
+    EXPECT_EQ(bar->moneyText->text(), data->getMoneyString(true));
+    EXPECT_EQ(bar->moneyGainText->text(), mst->GetTextFormat("unit_sec", {"1.50a"}));
     data->addShard(40);
     world.seconds(1);
-    EXPECT_EQ(view->shardText->text(), "40");
-
-    view->showTopUI(false);
-    EXPECT_FALSE(view->moneyText->object().activeInHierarchy());
-    view->showTopUI(true);
-    EXPECT_TRUE(view->moneyText->object().activeInHierarchy());
+    EXPECT_EQ(bar->shardText->text(), "40");
 }
 
 TEST(ViewMgrCurrency, AnHourOfPaymentsKeepsTheLabelsRecentTextsOnly) {
@@ -201,7 +199,7 @@ TEST(ViewMgrCurrency, AnHourOfPaymentsKeepsTheLabelsRecentTextsOnly) {
     EXPECT_LT(view->moneyTexts.size(), 2 * ViewMgr::kRecentTexts);
     EXPECT_GE(view->moneyTexts.size(), ViewMgr::kRecentTexts);
     EXPECT_EQ(view->moneyTexts.back(), data->getMoneyString(false));
-    EXPECT_EQ(view->moneyText->text(), data->getMoneyString(false));
+    EXPECT_EQ(view->currencyBar()->moneyText->text(), data->getMoneyString(false));
 }
 
 // ---- the fixed labels ----
