@@ -7,6 +7,7 @@
 #include "game/debug/DebugMgr.h"
 #include "game/scenes/EntityTemplates.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/PlntMenuBuilder.h"
 #include "game/scenes/UiPanels.h"
 #include "game/ui/EntityMgr.h"
 #include "game/ui/ViewMgr.h"
@@ -29,6 +30,7 @@ void buildUiScene(engine::Scene& scene, const GameEnvironment& /*env*/) {
 
     // The panels, drawn over the popups.
     UiPanels panels = buildUiPanels(scene, view);
+    buildPlntMenu(*panels.menuLayer, view);
     view.allUiRoots = {&popupRoot, panels.root};
 }
 
