@@ -27,6 +27,7 @@
 #include "game/scenes/MainSceneSettings.h"
 #include "game/scenes/MainWorld.h"
 #include "game/scenes/VisitorTemplates.h"
+#include "game/scenes/ZodiacBuilder.h"
 #include "game/services/NotifMgr.h"
 #include "game/sky/SkyMgr.h"
 #include "game/sky/ZodiacObjCtrl.h"
@@ -48,9 +49,7 @@ void buildSky(engine::Scene& scene, const GameEnvironment& env, SkyMgr& sky) {
     sky.ZodiacContainer = &container;
     if (env.master) {
         for (const ZodiacMst& zodiac : env.master->zodiacMstAsset.items) {
-            engine::Object& object = scene.createObject(zodiac.id, &container);
-            object.setActive(false);
-            sky.zodiacList.emplace_back(&object.addComponent<ZodiacObjCtrl>());
+            sky.zodiacList.emplace_back(&buildZodiacObj(scene, container, zodiac.id));
         }
     }
     engine::Object& dome = scene.createObject("Skysample_dome", &field);
