@@ -7,6 +7,7 @@
 #include "game/debug/DebugMgr.h"
 #include "game/scenes/EntityTemplates.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/MainMenuBuilder.h"
 #include "game/scenes/PlntMenuBuilder.h"
 #include "game/scenes/UiPanels.h"
 #include "game/ui/EntityMgr.h"
@@ -30,6 +31,7 @@ void buildUiScene(engine::Scene& scene, const GameEnvironment& /*env*/) {
 
     // The panels, drawn over the popups.
     UiPanels panels = buildUiPanels(scene, view);
+    buildMainMenu(*panels.topUiLayer, view);
     buildPlntMenu(*panels.menuLayer, view);
     view.allUiRoots = {&popupRoot, panels.root};
 }
