@@ -21,16 +21,24 @@ bool plainTitleId(const std::string& id) {
     return true;
 }
 
-// Why the settings cannot address the service, or none.
+bool loopback(const std::string& host) {
+    return host == "localhost" || host == "[::1]" || host.rfind("127.", 0) == 0;
+}
+
+// Why the settings cannot address the service, or none. The custom id is the player's
+// credential, so it travels in the clear only to this machine.
 std::optional<std::string> settingsProblem(const BackendSettings& settings) {
     if (!plainTitleId(settings.titleId)) {
         return "The title id setting must be 1 to 64 letters, digits, '_' or '-'";
     }
     std::string why;
-    if (!engine::Url::parse(settings.serviceUrl, why) ||
-        settings.serviceUrl.find_first_of("?#") != std::string::npos) {
+    std::optional<engine::Url> url = engine::Url::parse(settings.serviceUrl, why);
+    if (!url || settings.serviceUrl.find_first_of("?#") != std::string::npos) {
         return "The service address setting is not an http or https address (" +
                (why.empty() ? std::string("it has a query") : why) + ")";
+    }
+    if (url->scheme == "http" && !loopback(url->host)) {
+        return "The service address setting must use https for a service on another machine";
     }
     return std::nullopt;
 }

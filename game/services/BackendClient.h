@@ -2,7 +2,9 @@
 // The game's client of the backend web service (lumenhall-backend): the calls the backend test
 // scene makes, each answering on the frame thread in a later frame with either its result or
 // an error whose report is a readable text. The title id and the service address are settings
-// of the connection (BackendSettings); the title goes into every call's address.
+// of the connection (BackendSettings); the title goes into every call's address. Plain http is
+// used only for a service on this machine; any other needs https, since the calls carry the
+// player's credential.
 //
 // The session ticket of the last successful login is kept here and sent with the later calls;
 // a call made before any login succeeded is refused by the service ("Must be logged in").

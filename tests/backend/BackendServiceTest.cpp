@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 
 #include "backend/ServiceOptions.h"
@@ -152,6 +153,9 @@ struct Refusal {
     int status;
     const char* error;  // the JSON "error", or the start of the text answer
 };
+void PrintTo(const Refusal& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class Refusals : public BackendService, public ::testing::WithParamInterface<Refusal> {};
 
@@ -239,6 +243,9 @@ struct BadStart {
     std::vector<std::string> args;
     const char* message;
 };
+void PrintTo(const BadStart& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class BadStarts : public BackendService, public ::testing::WithParamInterface<BadStart> {};
 

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <future>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -51,10 +52,12 @@ std::string png(int width, int height, uint8_t red) {
 // A server on a free port of 127.0.0.1, answering from this test's threads.
 class LocalServer {
 public:
-    // Bound and listening before the constructor returns: connections queue until accepted.
+    // Answering before the constructor returns: a stop() that came before the server's loop
+    // had started would go unheard.
     LocalServer() {
         port_ = server.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server.listen_after_bind(); });
+        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~LocalServer() {
         server.stop();
@@ -115,6 +118,9 @@ struct Failure {
     int status;
     const char* error;
 };
+void PrintTo(const Failure& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class Failures : public ::testing::TestWithParam<Failure> {};
 
@@ -168,6 +174,9 @@ struct Picture {
     WebRequest::Result result;
     const char* error;
 };
+void PrintTo(const Picture& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class Pictures : public ::testing::TestWithParam<Picture> {};
 

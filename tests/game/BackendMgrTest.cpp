@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,10 @@ public:
         prefs_ = engine::Preferences::open(dataDir, error);
         if (!prefs_) throw std::runtime_error(error);
         if (settings) settings(*prefs_);
-        AppInitMgr::AppInitialize(*prefs_);
+        {
+            engine::LogCapture quiet;  // the first-run line is not this scene's
+            AppInitMgr::AppInitialize(*prefs_);
+        }
         runtime_ = std::make_unique<engine::Runtime>(1);
         GameEnvironment env;
         env.prefs = prefs_.get();
@@ -230,6 +234,9 @@ struct BrokenDownload {
         prepare;
     const char* error;  // the request's error text
 };
+void PrintTo(const BrokenDownload& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class BrokenDownloads : public BackendMgrTest,
                         public ::testing::WithParamInterface<BrokenDownload> {};
@@ -332,18 +339,45 @@ TEST_F(BackendMgrTest, WithoutAServiceOnlyTheErrorsAreLoggedAndTheIdIsKeptForNex
                   "/Client/LoginWithCustomID: User not found (AccountNotFound, HTTP 404)"}));
 }
 
-TEST_F(BackendMgrTest, AServiceOfAnotherTitleRefusesTheLogin) {
+struct RefusedLogin {
+    const char* name;
+    const char* url;  // empty: the test's service, which serves "another-title"
+    const char* titleId;
+    const char* report;
+};
+void PrintTo(const RefusedLogin& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RefusedLogins : public BackendMgrTest, public ::testing::WithParamInterface<RefusedLogin> {};
+
+TEST_P(RefusedLogins, AreLoggedAsAFailedCreation) {
     BackendProcess backend(service, {"--title-id", "another-title"});
-    BackendRun run(game, pointedAt(backend.url(), "lumenhall"));
+    const std::string url = *GetParam().url ? GetParam().url : backend.url();
+    BackendRun run(game, pointedAt(url, GetParam().titleId));
     engine::LogCapture log;
     run.start();
     ASSERT_TRUE(run.until(log, "==== Error Create User"));
     run.settle();
-    EXPECT_EQ(linesOf(log), (std::vector<std::string>{
-                                "==== Error Create User",
-                                "/Client/LoginWithCustomID: This service does not serve that "
-                                "title (InvalidTitleId, HTTP 403)"}));
+    const std::vector<std::string> lines = linesOf(log);
+    ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines[1].rfind(std::string("/Client/LoginWithCustomID: ") + GetParam().report, 0), 0u)
+        << lines[1];
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    BackendMgr, RefusedLogins,
+    ::testing::Values(
+        RefusedLogin{"AnotherTitlesService", "", "lumenhall",
+                     "This service does not serve that title (InvalidTitleId, HTTP 403)"},
+        RefusedLogin{"TitleIdThatIsAPath", "", "../lumenhall",
+                     "The title id setting must be 1 to 64 letters"},
+        // The custom id is a credential: no plain http off this machine.
+        RefusedLogin{"PlainHttpToAnotherMachine", "http://192.0.2.1:8790", "lumenhall",
+                     "The service address setting must use https"},
+        RefusedLogin{"NotAnAddress", "127.0.0.1:8790", "lumenhall",
+                     "The service address setting is not an http or https address"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace lumenhall
