@@ -44,9 +44,11 @@ using engine::Vec3;
 constexpr float kPedestalRadius = 1.1f;
 constexpr float kPedestalHeight = 0.55f;
 constexpr float kRingInner = 1.75f, kRingOuter = 2.5f;  // the planet's ring
-constexpr float kRingTilt = 18;                         // degrees, the planet's axis too
-constexpr Vec3 kDaisSize{3.0f, 0.16f, 2.6f};
-constexpr float kDaisCentreX = 6.5f, kDaisCentreZ = -0.5f;
+// The planet's axis (and its ring's) leans towards the normal view and to the
+// side, so the ring is seen open from above; degrees.
+constexpr Vec3 kPlntAxisTilt{-20, 0, 12};
+constexpr float kDaisRadius = 1.35f, kDaisHeight = 0.16f;
+constexpr float kDaisCentreX = 6.4f, kDaisCentreZ = -0.5f;
 constexpr float kRailHeight = 0.9f;
 constexpr float kHillsRadius = 90;
 
@@ -126,7 +128,7 @@ engine::Animator& buildProjectionFx(engine::Scene& scene, Object& planet) {
     meshObject(scene, "Sparkles", &fx, engine::Mesh::points(tips, {}, 10),
                glow("Stars", {0.85f, 0.92f, 1, 1}));
     meshObject(scene, "Wave", &fx,
-               ringMesh(0.92f, 1.0f, 96, {0.5f, 0.75f, 1, 0}, {0.6f, 0.85f, 1, 1}),
+               ringMesh(0.8f, 1.0f, 96, {0.5f, 0.75f, 1, 0}, {0.6f, 0.85f, 1, 1}),
                glow("Unlit", {1, 1, 1, 1}), {0, -kPlntPosition.y + 0.02f, 0});
 
     using engine::AnimatedProperty;
@@ -166,22 +168,21 @@ engine::Animator& buildProjectionFx(engine::Scene& scene, Object& planet) {
 }
 
 // The planet on its pedestal at the hall's centre: a spinning, tilted body with
-// blinking lights and a ring, a glow round it, the close-up camera that keeps
-// station before it and the projection show.
+// blinking lights and a ring, a glow round it and the projection show.
 Object& buildPlanet(engine::Scene& scene, MuseumMgr& museum) {
     Object& pedestal = meshObject(scene, "PlntPedestal", nullptr,
                                   engine::Mesh::cylinder(kPedestalRadius, kPedestalHeight, 48),
                                   lit({0.30f, 0.32f, 0.42f}), {0, kPedestalHeight / 2, 0});
     meshObject(scene, "PedestalGlow", &pedestal,
                engine::Mesh::cylinder(kPedestalRadius * 0.82f, 0.04f, 48),
-               lit({0.2f, 0.3f, 0.5f}, {0.35f, 0.65f, 1.0f}), {0, kPedestalHeight / 2 + 0.02f, 0});
+               lit({0.2f, 0.3f, 0.5f}, {0.08f, 0.2f, 0.42f}), {0, kPedestalHeight / 2 + 0.02f, 0});
 
     Object& planet = scene.createObject("Plnt");
     planet.transform().setPosition(kPlntPosition);
     museum.PlntTrans = &planet;
 
     Object& axis = scene.createObject("PlntAxis", &planet);
-    axis.transform().setLocalEulerAngles({0, 0, kRingTilt});
+    axis.transform().setLocalEulerAngles(kPlntAxisTilt);
     Object& body =
         meshObject(scene, "PlntBody", &axis, engine::Mesh::sphere(kPlntRadius, 64, 32), [] {
             auto m = lit(Color::white(), {0.03f, 0.05f, 0.10f});
@@ -240,6 +241,20 @@ void buildHall(engine::Scene& scene) {
                engine::Mesh::box({kMuseumFloorWidth + 0.6f, 0.8f, kMuseumFloorDepth + 0.6f}),
                lit({0.13f, 0.14f, 0.20f}), {0, -0.41f, 0});
 
+    // Steps down from the open front to a plaza, so the view's foot is stone, not night.
+    auto steps = lit({0.16f, 0.17f, 0.24f});
+    constexpr int kSteps = 3;
+    constexpr float kStepRise = 0.15f, kStepDepth = 0.5f, kPlazaDepth = 14;
+    const float front = -kMuseumFloorDepth / 2 - 0.3f;  // the base's front face
+    for (int i = 0; i < kSteps; ++i) {
+        const float top = -kStepRise * static_cast<float>(i + 1);
+        const float depth = i + 1 < kSteps ? kStepDepth : kPlazaDepth;
+        const float nearEdge = front - kStepDepth * static_cast<float>(i);
+        meshObject(scene, "Step" + std::to_string(i), &hall,
+                   engine::Mesh::box({kMuseumFloorWidth + 0.6f, 0.8f, depth}), steps,
+                   {0, top - 0.4f, nearEdge - depth / 2});
+    }
+
     // Brass rails on posts along the back and the two sides; the front is open to the view.
     auto brass = lit({0.72f, 0.58f, 0.34f}, {0.08f, 0.06f, 0.03f});
     auto postMesh = engine::Mesh::cylinder(0.05f, kRailHeight, 8);
@@ -271,39 +286,50 @@ void buildHall(engine::Scene& scene) {
     auto inlay = glow("Unlit", {0.85f, 0.7f, 0.4f, 0.8f});
     inlay->blend = engine::BlendMode::Transparent;
     for (float side : {-1.0f, 1.0f}) {
-        Object& dais = meshObject(
-            scene, side < 0 ? "DaisLeft" : "DaisRight", &hall, engine::Mesh::box(kDaisSize), marble,
-            Vec3{side * kDaisCentreX, kDaisSize.y / 2, kDaisCentreZ} - centre);
-        meshObject(scene, "Inlay", &dais, ringMesh(0.95f, 1.05f, 64, {1, 1, 1, 1}, {1, 1, 1, 1}),
-                   inlay, {0, kDaisSize.y / 2 + 0.005f, 0});
+        Object& dais =
+            meshObject(scene, side < 0 ? "DaisLeft" : "DaisRight", &hall,
+                       engine::Mesh::cylinder(kDaisRadius, kDaisHeight, 48), marble,
+                       Vec3{side * kDaisCentreX, kDaisHeight / 2, kDaisCentreZ} - centre);
+        meshObject(
+            scene, "Inlay", &dais,
+            ringMesh(kDaisRadius - 0.22f, kDaisRadius - 0.12f, 64, {1, 1, 1, 1}, {1, 1, 1, 1}),
+            inlay, {0, kDaisHeight / 2 + 0.005f, 0});
     }
 
-    meshObject(
-        scene, "Hills", nullptr,
-        hillsMesh(kHillsRadius, 2, 9, -40, {0.045f, 0.055f, 0.11f}, {0.012f, 0.015f, 0.035f}), [] {
-            auto m = std::make_shared<engine::Material>("Unlit");
-            m->cull = engine::CullMode::None;
-            return m;
-        }());
+    // Two ridges, the far one paler through the night air.
+    auto hillMaterial = std::make_shared<engine::Material>("Unlit");
+    hillMaterial->cull = engine::CullMode::None;
+    meshObject(scene, "HillsFar", nullptr,
+               hillsMesh(kHillsRadius * 1.7f, 5, 16, -60, {0.075f, 0.085f, 0.18f, 1},
+                         {0.03f, 0.035f, 0.08f, 1}, 211),
+               hillMaterial);
+    meshObject(scene, "HillsNear", nullptr,
+               hillsMesh(kHillsRadius, 1, 5, -40, {0.035f, 0.04f, 0.085f, 1},
+                         {0.01f, 0.012f, 0.03f, 1}, 97),
+               hillMaterial);
 }
 
-// Motes of light drifting round the hall above the visitors' heads, slowly
-// orbiting; the ones the camera cannot see are switched off.
+// Lanterns drifting round the hall above the visitors' heads and out over the
+// hills, slowly orbiting; the ones the camera cannot see are switched off. Glows
+// of a fixed size on screen, so one passing close to a camera never looms; the
+// orbits keep clear of the normal view's camera all the same.
 void buildLanterns(engine::Scene& scene) {
     Object& group = scene.createObject("Lanterns");
     group.addComponent<SpinPlanet>().speed = 1.5f;
-    auto mesh = engine::Mesh::points({{0, 0, 0}}, {}, 14);
-    auto material = glow("Stars", {1.0f, 0.82f, 0.55f, 0.9f});
+    auto mesh = engine::Mesh::points({{0, 0, 0}}, {}, 40);
+    auto material = glow("Stars", {1.0f, 0.72f, 0.42f, 0.75f});
     auto& culling = group.addComponent<CullingCtrl>();
     constexpr int kLanterns = 28;
     for (int i = 0; i < kLanterns; ++i) {
-        // Evenly round the hall on a spiral, at heights and distances that vary with i.
+        // Evenly round on a spiral; every other one over the hall, the rest far out.
         const float angle = static_cast<float>(i) * 2.39996f;
-        const float distance = 3.5f + std::fmod(static_cast<float>(i) * 4.7f, 10.0f);
-        const float height = 3.2f + std::fmod(static_cast<float>(i) * 2.3f, 5.0f);
-        Object& mote = meshObject(scene, "Lantern" + std::to_string(i), &group, mesh, material,
-                                  {std::sin(angle) * distance, height, std::cos(angle) * distance});
-        culling.targets.emplace_back(&mote);
+        const float spread = std::fmod(static_cast<float>(i) * 0.618034f, 1.0f);
+        const float distance = i % 2 == 0 ? 3.5f + 3.0f * spread : 17.0f + 8.0f * spread;
+        const float height = 3.6f + std::fmod(static_cast<float>(i) * 2.3f, 4.5f);
+        Object& lantern =
+            meshObject(scene, "Lantern" + std::to_string(i), &group, mesh, material,
+                       {std::sin(angle) * distance, height, std::cos(angle) * distance});
+        culling.targets.emplace_back(&lantern);
     }
 }
 
@@ -331,7 +357,7 @@ void buildCameras(engine::Scene& scene, CameraMgr& cameras) {
     cameras.vcamExhibit = &virtualCamera(scene, rig, "vcamExhibit", {-2.6f, 2.3f, -5.2f},
                                          {-kDaisCentreX, 0.9f, kDaisCentreZ}, 50, false);
     cameras.vcamZodiac =
-        &virtualCamera(scene, rig, "vcamZodiac", {0, 1.8f, -7},
+        &virtualCamera(scene, rig, "vcamZodiac", {0, 5.5f, -9},
                        kZodiacPlaces[0] * 0.5f + kZodiacPlaces[1] * 0.5f, 55, false);
     cameras.vcamStar =
         &virtualCamera(scene, rig, "vcamStar", {0, 1.0f, -7.5f}, {0, 10, 12}, 70, false);
@@ -354,6 +380,18 @@ void buildPlanetZoomCamera(engine::Scene& scene, Object& planet, MuseumMgr& muse
     zoom.object().setActive(false);
 }
 
+// The constellations after the first three go round the rest of the sky, out of the
+// normal view at the start; the container's turn brings them past it.
+Vec3 laterZodiacPlace(std::size_t index) {
+    const float k = static_cast<float>(index - kZodiacPlaces.size());
+    const float azimuth = (55 + std::fmod(k * 97, 250)) * engine::kDegToRad;
+    const float elevation = (20 + std::fmod(k * 7, 18)) * engine::kDegToRad;
+    constexpr float kDistance = 46;
+    return Vec3{std::sin(azimuth) * std::cos(elevation), std::sin(elevation),
+                std::cos(azimuth) * std::cos(elevation)} *
+           kDistance;
+}
+
 // The sky's field over the hall, the constellations at their places in it and the
 // dome the tutorial switches on at its end.
 void placeSky(engine::Scene& scene, SkyMgr& sky) {
@@ -362,11 +400,7 @@ void placeSky(engine::Scene& scene, SkyMgr& sky) {
     for (std::size_t i = 0; i < sky.zodiacList.size(); ++i) {
         ZodiacObjCtrl* zodiac = sky.zodiacList[i].get();
         if (!zodiac) continue;
-        // Beyond the three places, further constellations go round the sky behind them.
-        const float turn = static_cast<float>(i) * 40.0f * engine::kDegToRad;
-        const Vec3 place = i < kZodiacPlaces.size()
-                               ? kZodiacPlaces[i]
-                               : Vec3{std::sin(turn) * 44, 22, std::cos(turn) * 44};
+        const Vec3 place = i < kZodiacPlaces.size() ? kZodiacPlaces[i] : laterZodiacPlace(i);
         engine::Transform& t = zodiac->transform();
         t.setPosition(place);
         // Facing away from the viewer: a picture facing -z then faces the normal view.
@@ -406,7 +440,7 @@ void buildMainWorld(engine::Scene& scene, engine::Object& managers) {
     placeSky(scene, sky);
     // The exhibits belong on the left dais; the pool keeps its copies there, put away.
     if (SceneObjectPool* pool = exhibits.exhibitPool.get()) {
-        pool->transform().setPosition({-kDaisCentreX, kDaisSize.y, kDaisCentreZ});
+        pool->transform().setPosition({-kDaisCentreX, kDaisHeight, kDaisCentreZ});
     }
 }
 

@@ -23,9 +23,15 @@ inline constexpr float kPlntRadius = 1.3f;
 
 // The normal view (CameraMgr.vcamMain): its place, within CameraMgr's pinch range
 // in z, and the point it looks at; vertical field of view in degrees.
-inline constexpr engine::Vec3 kVcamMainPosition{0, 3.0f, -11};
-inline constexpr engine::Vec3 kVcamMainLookAt{0, 3.5f, 0};
-inline constexpr float kVcamMainFieldOfView = 60;
+inline constexpr engine::Vec3 kVcamMainPosition{0, 3.6f, -12};
+inline constexpr engine::Vec3 kVcamMainLookAt{0, 2.9f, 0};
+inline constexpr float kVcamMainFieldOfView = 70;
+
+// Where the normal view shows the planet's centre at the start, in the 1080 x 1920
+// reference layout with the origin at the top-left (the end-to-end tests look
+// there), and its radius there in reference pixels.
+inline constexpr float kPlntScreenCentre[2] = {540, 1017};
+inline constexpr float kPlntScreenRadius = 148;
 
 // The sky's star layers lit when the scene starts: the brightest stars only. The
 // tutorial's first projection lights the rest (SkyMgr.setStarrySkyLayer(3)).

@@ -32,28 +32,48 @@ float smoothstep(float edge0, float edge1, float x) {
     return smooth(std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f));
 }
 
-// Value noise in 0..1, smooth between the lattice points.
+// Value noise in 0..1, smooth between the lattice points. Written out by hand: the
+// textures take millions of these, and unoptimised builds (the tests') pay for
+// every call.
 float valueNoise(Vec3 p, uint32_t salt) {
-    const int x0 = static_cast<int>(std::floor(p.x)), y0 = static_cast<int>(std::floor(p.y)),
-              z0 = static_cast<int>(std::floor(p.z));
-    const float fx = smooth(p.x - x0), fy = smooth(p.y - y0), fz = smooth(p.z - z0);
-    auto at = [&](int dx, int dy, int dz) {
-        return latticeRandom(x0 + dx, y0 + dy, z0 + dz, salt);
-    };
-    auto mix = [](float a, float b, float t) { return a + (b - a) * t; };
-    float x00 = mix(at(0, 0, 0), at(1, 0, 0), fx), x10 = mix(at(0, 1, 0), at(1, 1, 0), fx);
-    float x01 = mix(at(0, 0, 1), at(1, 0, 1), fx), x11 = mix(at(0, 1, 1), at(1, 1, 1), fx);
-    return mix(mix(x00, x10, fy), mix(x01, x11, fy), fz);
+    const float flX = std::floor(p.x), flY = std::floor(p.y), flZ = std::floor(p.z);
+    float fx = p.x - flX, fy = p.y - flY, fz = p.z - flZ;
+    fx = fx * fx * (3 - 2 * fx);
+    fy = fy * fy * (3 - 2 * fy);
+    fz = fz * fz * (3 - 2 * fz);
+    const uint32_t hx0 = static_cast<uint32_t>(static_cast<int>(flX)) * 374761393u;
+    const uint32_t hy0 = static_cast<uint32_t>(static_cast<int>(flY)) * 668265263u;
+    const uint32_t hz0 =
+        static_cast<uint32_t>(static_cast<int>(flZ)) * 2246822519u + salt * 3266489917u;
+    const uint32_t hx1 = hx0 + 374761393u, hy1 = hy0 + 668265263u, hz1 = hz0 + 2246822519u;
+    float corner[8];
+    const uint32_t sums[8] = {hx0 + hy0 + hz0, hx1 + hy0 + hz0, hx0 + hy1 + hz0, hx1 + hy1 + hz0,
+                              hx0 + hy0 + hz1, hx1 + hy0 + hz1, hx0 + hy1 + hz1, hx1 + hy1 + hz1};
+    for (int i = 0; i < 8; ++i) {
+        uint32_t h = sums[i];
+        h = (h ^ (h >> 13)) * 1274126177u;
+        h ^= h >> 16;
+        corner[i] = static_cast<float>(h & 0xffffffu) * (1.0f / 16777215.0f);
+    }
+    const float x00 = corner[0] + (corner[1] - corner[0]) * fx;
+    const float x10 = corner[2] + (corner[3] - corner[2]) * fx;
+    const float x01 = corner[4] + (corner[5] - corner[4]) * fx;
+    const float x11 = corner[6] + (corner[7] - corner[6]) * fx;
+    const float y0 = x00 + (x10 - x00) * fy, y1 = x01 + (x11 - x01) * fy;
+    return y0 + (y1 - y0) * fz;
 }
 
 // Octaves of value noise, each twice as fine and half as strong; 0..1.
 float fractalNoise(Vec3 p, int octaves, uint32_t salt) {
     float sum = 0, weight = 0, amplitude = 1;
+    float x = p.x, y = p.y, z = p.z;
     for (int i = 0; i < octaves; ++i) {
-        sum += valueNoise(p, salt + static_cast<uint32_t>(i)) * amplitude;
+        sum += valueNoise({x, y, z}, salt + static_cast<uint32_t>(i)) * amplitude;
         weight += amplitude;
         amplitude *= 0.5f;
-        p = p * 2.03f;
+        x *= 2.03f;
+        y *= 2.03f;
+        z *= 2.03f;
     }
     return sum / weight;
 }
@@ -80,16 +100,19 @@ std::shared_ptr<engine::Texture> planetSurfaceTexture() {
             const float phi = u * 2 * kPi;
             // The same point of the sphere the mesh puts there, so the picture has no seam.
             const Vec3 dir{-ring * std::sin(phi), height, -ring * std::cos(phi)};
-            const float land = fractalNoise(dir * 2.4f + Vec3{5, 1, 3}, 5, 11);
+            const float land = fractalNoise(dir * 2.4f + Vec3{5, 1, 3}, 4, 11);
             Color c = land < 0.52f
                           ? engine::lerp(deepSea, shallowSea, smoothstep(0.30f, 0.52f, land))
                           : engine::lerp(lowland, highland, smoothstep(0.55f, 0.72f, land));
-            const float polar = std::fabs(height) + (fractalNoise(dir * 6, 3, 29) - 0.5f) * 0.12f;
-            c = engine::lerp(c, ice, smoothstep(0.80f, 0.86f, polar));
+            if (std::fabs(height) > 0.72f) {  // a ragged edge round each pole
+                const float polar =
+                    std::fabs(height) + (fractalNoise(dir * 6, 2, 29) - 0.5f) * 0.12f;
+                c = engine::lerp(c, ice, smoothstep(0.80f, 0.86f, polar));
+            }
             // Clouds stretched along the latitude lines, like trade winds.
             const Vec3 windy{dir.x * 2.5f, dir.y * 9.0f, dir.z * 2.5f};
             const float cover =
-                smoothstep(0.56f, 0.74f, fractalNoise(windy + Vec3{2, 7, 1}, 4, 47));
+                smoothstep(0.56f, 0.74f, fractalNoise(windy + Vec3{2, 7, 1}, 3, 47));
             t->setPixel(px, py, engine::lerp(c, cloud, cover * 0.85f));
         }
     }
@@ -97,7 +120,7 @@ std::shared_ptr<engine::Texture> planetSurfaceTexture() {
 }
 
 std::shared_ptr<engine::Texture> museumFloorTexture(float width, float depth) {
-    constexpr float kPixelsPerMetre = 32;
+    constexpr float kPixelsPerMetre = 24;
     constexpr float kTile = 2;  // metres
     const int w = std::max(1, static_cast<int>(width * kPixelsPerMetre));
     const int h = std::max(1, static_cast<int>(depth * kPixelsPerMetre));
@@ -112,7 +135,7 @@ std::shared_ptr<engine::Texture> museumFloorTexture(float width, float depth) {
             const int tileZ = static_cast<int>(std::floor(z / kTile));
             // Each tile a shade of its own, with a faint cloudy vein through the stone.
             float shade = 0.9f + 0.2f * latticeRandom(tileX, 0, tileZ, 5);
-            shade *= 0.9f + 0.2f * fractalNoise(Vec3{x * 1.3f, 0, z * 1.3f}, 3, 71);
+            shade *= 0.9f + 0.2f * valueNoise({x * 1.7f, 0, z * 1.7f}, 71);
             Color c{stone.r * shade, stone.g * shade, stone.b * shade, 1};
             // Seams a few centimetres wide, soft so they stay calm when seen from afar.
             const float gx = std::fabs(x / kTile - std::round(x / kTile)) * kTile;
@@ -181,14 +204,14 @@ std::shared_ptr<engine::Mesh> ringMesh(float inner, float outer, int segments, C
 }
 
 std::shared_ptr<engine::Mesh> hillsMesh(float radius, float minHeight, float maxHeight,
-                                        float bottom, Color top, Color foot) {
+                                        float bottom, Color top, Color foot, unsigned seed) {
     constexpr int kSegments = 180;
     auto m = std::make_shared<engine::Mesh>("hills");
     for (int s = 0; s <= kSegments; ++s) {
         const float phi = static_cast<float>(s) / kSegments * 2 * kPi;
         // Noise on a circle, so the ridge closes on itself without a step.
         const Vec3 onCircle{std::cos(phi) * 3 + 10, std::sin(phi) * 3 + 10, 4};
-        const float ridge = fractalNoise(onCircle, 4, 97);
+        const float ridge = fractalNoise(onCircle, 5, seed);
         const float height = minHeight + (maxHeight - minHeight) * smoothstep(0.3f, 0.75f, ridge);
         const Vec3 out{std::sin(phi) * radius, 0, std::cos(phi) * radius};
         m->positions.push_back({out.x, height, out.z});

@@ -34,9 +34,11 @@ std::shared_ptr<engine::Mesh> ringMesh(float inner, float outer, int segments,
                                        int bands = 1);
 
 // A ring of low hills `radius` metres round the origin, rising between `minHeight` and
-// `maxHeight` above y = 0 and reaching down to `bottom`; darker at the foot.
+// `maxHeight` above y = 0 and reaching down to `bottom`; darker at the foot. The seed
+// picks the ridge line.
 std::shared_ptr<engine::Mesh> hillsMesh(float radius, float minHeight, float maxHeight,
-                                        float bottom, engine::Color top, engine::Color foot);
+                                        float bottom, engine::Color top, engine::Color foot,
+                                        unsigned seed);
 
 // The lines of a dome over the origin: `rings` circles of latitude and `meridians` arcs
 // from the rim up to the top, as a line list.

@@ -21,6 +21,7 @@
 #include <stb_image.h>
 #pragma GCC diagnostic pop
 
+#include "game/scenes/MainWorld.h"
 #include "platform/DemoScene.h"
 
 namespace {
@@ -141,7 +142,7 @@ int countPixels(const Picture& p, Box b, Test test) {
 }
 
 // The platform's demo scene, which the platform tests look at: the game's own
-// window is checked by DefaultWindowShowsTheNightSkyMuseum.
+// museum is checked by TheMuseumShowsItsNightSkyPlanetAndFloor.
 const std::string kDemo = "--scene " + std::string(platform::kDemoSceneName) + " ";
 
 bool isInk(float r, float g, float b) {  // the labels' warm white and light blue
@@ -273,6 +274,58 @@ TEST_F(WindowedRun, WheelAndPinchReachTheGame) {
     EXPECT_NE(wheel, std::string::npos) << r.err;
     EXPECT_NE(out, std::string::npos) << r.err;
     EXPECT_NE(in, std::string::npos) << r.err;
+}
+
+TEST_F(WindowedRun, TheMuseumShowsItsNightSkyPlanetAndFloor) {
+    // "Main" as the title's tap leaves the player in it (the title is TitleRun's).
+    fs::path png = dir_ / "main.png";
+    RunResult r = run("--scene Main --fixed-step 30 --unpaced --screenshot " +
+                      quoted(png.string()) + " --at 1");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    Picture pic = Picture::load(png);
+    ASSERT_EQ(pic.width, 540) << r.err;
+    keep(png, "e2e-main.png");
+    auto area = [](Box b) { return (b.x1 - b.x0) * (b.y1 - b.y0); };
+
+    // The sky between the currency bar and the hills: night blue with a few stars.
+    Box sky = toPicture(pic, 40, 260, 1000, 420);
+    EXPECT_GT(countPixels(pic, sky,
+                          [](float rr, float g, float b) {
+                              return b > rr && b >= g && (rr + g + b) / 3 < 0.35f;
+                          }),
+              area(sky) * 8 / 10);
+    int stars = countPixels(pic, sky, isStar);
+    EXPECT_GT(stars, 10);
+    EXPECT_LT(stars, area(sky) / 20);
+
+    // The planet's upper half (nothing on the floor reaches up to it): blue seas, and
+    // green land or white clouds.
+    const float cx = lumenhall::kPlntScreenCentre[0], cy = lumenhall::kPlntScreenCentre[1];
+    const float radius = lumenhall::kPlntScreenRadius;
+    Box planet = toPicture(pic, cx - radius * 0.5f, cy - radius * 0.8f, radius, radius * 0.7f);
+    int sea = countPixels(pic, planet, [](float rr, float g, float b) {
+        return b > 0.35f && b > rr + 0.15f && b > g;
+    });
+    int landOrCloud = countPixels(pic, planet, [](float rr, float g, float b) {
+        return (g > 0.3f && g >= b && g > rr) || (rr > 0.7f && g > 0.7f && b > 0.7f);
+    });
+    EXPECT_GT(sea, area(planet) / 5) << "sea " << sea << " of " << area(planet);
+    EXPECT_GT(landOrCloud, area(planet) / 50) << landOrCloud;
+
+    // The floor before the pedestal, both sides of it: grey-blue stone, not sky, with the
+    // brass of its compass inlay.
+    for (float left : {40.0f, 760.0f}) {
+        Box floor = toPicture(pic, left, 1400, 280, 160);
+        int stone = countPixels(pic, floor, [](float rr, float g, float b) {
+            float mean = (rr + g + b) / 3;
+            return mean > 0.12f && mean < 0.5f && b >= rr && b < rr * 1.8f;
+        });
+        int brass = countPixels(pic, floor, [](float rr, float g, float b) {
+            return rr > 0.35f && rr > b + 0.15f && g > 0.25f;
+        });
+        EXPECT_GT(stone, area(floor) / 2) << "stone " << stone << " left " << left;
+        EXPECT_GT(brass, 20) << "brass " << brass << " left " << left;
+    }
 }
 
 TEST_F(WindowedRun, AResizedWindowIsLetterboxed) {
