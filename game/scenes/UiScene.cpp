@@ -9,6 +9,7 @@
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/MainMenuBuilder.h"
 #include "game/scenes/PlntMenuBuilder.h"
+#include "game/scenes/ZodiacMenuBuilder.h"
 #include "game/scenes/UiPanels.h"
 #include "game/ui/EntityMgr.h"
 #include "game/ui/ViewMgr.h"
@@ -33,6 +34,7 @@ void buildUiScene(engine::Scene& scene, const GameEnvironment& /*env*/) {
     UiPanels panels = buildUiPanels(scene, view);
     buildMainMenu(*panels.topUiLayer, view);
     buildPlntMenu(*panels.menuLayer, view);
+    buildZodiacMenu(*panels.menuLayer, view);
     view.allUiRoots = {&popupRoot, panels.root};
 }
 
