@@ -28,13 +28,13 @@ using namespace uilook;
 // the menu button in the corner and its groups opening to the left of it, the common
 // menu's row above the groups on the left.
 constexpr Vec2 kMainRowSize{1080, 240};
-constexpr Vec2 kCommonRowSize{600, 360};
+constexpr Vec2 kCommonRowSize{660, 360};
 constexpr float kHideRight = 1080;  // the main menu's row slides off to the right
-constexpr float kHideLeft = -600;   // the common menu's to the left
+constexpr float kHideLeft = -660;   // the common menu's to the left
 constexpr Vec2 kMenuBtnSize{180, 180};
-constexpr Vec2 kBtnSize{165, 150};
+constexpr Vec2 kBtnSize{190, 150};
 constexpr float kMargin = 30;
-constexpr float kBtnStep = 175;     // left edge to left edge of buttons in a row
+constexpr float kBtnStep = 200;     // left edge to left edge of buttons in a row
 constexpr float kCommonRowY = 195;  // the common menu's buttons, from the bottom
 constexpr float kGroupOpenSec = 0.2f;
 
@@ -58,8 +58,8 @@ engine::Button& iconButton(Object& parent, const char* name, Vec2 anchor, Vec2 p
     placed(icon, {0.5f, 1}, {0.5f, 1}, {0, -10}, {kBtnSize.x, 84});
     label(icon, 72, kText, engine::TextAlignH::Center).setText(spriteTag(sprId));
     Object& caption = child(face, "Caption");
-    placed(caption, {0.5f, 0}, {0.5f, 0}, {0, 8}, {kBtnSize.x - 12, 46});
-    engine::Label& captionText = label(caption, 28, kText, engine::TextAlignH::Center, true);
+    placed(caption, {0.5f, 0}, {0.5f, 0}, {0, 8}, {kBtnSize.x - 8, 46});
+    engine::Label& captionText = label(caption, 24, kText, engine::TextAlignH::Center, true);
     captionText.wrap = false;
     view.uITextInfos.push_back({captionId, &captionText, {}});
     btn.addComponent<BtnAnim>();
