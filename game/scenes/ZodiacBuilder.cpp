@@ -234,7 +234,7 @@ std::vector<Vec3> layOut(const Figure& figure) {
 
 // Brighter stars (smaller magnitudes) draw larger, in pixels.
 float pointSizeOf(float magnitude) {
-    return std::clamp(14.0f - 2.2f * magnitude, 5.0f, 14.0f);
+    return std::clamp(20.0f - 3.0f * magnitude, 7.0f, 18.0f);
 }
 
 constexpr Color kStarColor{0.82f, 0.9f, 1.0f, 1};
@@ -425,8 +425,8 @@ ZodiacObjCtrl& buildZodiacObj(engine::Scene& scene, engine::Object& container,
         .setSizeDelta({4, 1});
     ctrl.canvasContainer = &canvas;
 
-    ctrl.vcamZodiac = &showCamera(scene, zodiac, "vcamZodiac", {0, -9, -30}, 55);
-    ctrl.vcamZodiacZoom = &showCamera(scene, zodiac, "vcamZodiacZoom", {0, -3, -19}, 50);
+    ctrl.vcamZodiac = &showCamera(scene, zodiac, "vcamZodiac", {0, -7, -44}, 55);
+    ctrl.vcamZodiacZoom = &showCamera(scene, zodiac, "vcamZodiacZoom", {0, -2.5f, -30}, 50);
 
     ctrl.rotasionObj = &container;
     ctrl.rotasionSetObj = &pivot;

@@ -262,12 +262,13 @@ void buildDetails(Object& plate, ZodiacMenuPnlCtrl& ctrl, ViewMgr& view) {
     const float width = kFrameSize.x - 2 * kPad;
     ctrl.zodiacNameText = &textAt(plate, "zodiacNameText", {kPad, kTop}, {width, 80}, 58, kText,
                                   engine::TextAlignH::Center, true);
-    engine::Label& unlock = textAt(plate, "unlockZodiacLabel", {kPad, kTop + 96}, {width, 50}, 34,
-                                   kSoftText, engine::TextAlignH::Center);
-    ctrl.unlockZodiacLabel = &unlock;
-    view.uITextInfos.push_back({"ui_zodiac_unlock", &unlock, {}});
     ctrl.zodiacCondText = &textAt(plate, "zodiacCondText", {kPad, kTop + 150}, {width, 70}, 44,
                                   kGold, engine::TextAlignH::Center, true);
+    // The caption goes with the condition: shown only while the constellation is locked.
+    engine::Label& unlock = textAt(ctrl.zodiacCondText->object(), "unlockZodiacLabel", {0, -54},
+                                   {width, 50}, 34, kSoftText, engine::TextAlignH::Center);
+    ctrl.unlockZodiacLabel = &unlock;
+    view.uITextInfos.push_back({"ui_zodiac_unlock", &unlock, {}});
     ctrl.zodiacDesText = &textAt(plate, "zodiacDesText", {kPad, kTop + 96}, {width, 50}, 34,
                                  kSoftText, engine::TextAlignH::Center);
     ctrl.zodiacCostText = &textAt(plate, "zodiacCostText", {kPad, kTop + 150}, {width, 70}, 50,
