@@ -8,6 +8,7 @@
 #include "game/scenes/EntityTemplates.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/MainMenuBuilder.h"
+#include "game/scenes/MuseumMenuBuilder.h"
 #include "game/scenes/PlntMenuBuilder.h"
 #include "game/scenes/ZodiacMenuBuilder.h"
 #include "game/scenes/UiPanels.h"
@@ -35,6 +36,7 @@ void buildUiScene(engine::Scene& scene, const GameEnvironment& /*env*/) {
     buildMainMenu(*panels.topUiLayer, view);
     buildPlntMenu(*panels.menuLayer, view);
     buildZodiacMenu(*panels.menuLayer, view);
+    buildMuseumMenu(*panels.menuLayer, view);
     view.allUiRoots = {&popupRoot, panels.root};
 }
 
