@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/debug/DebugMgr.h"
 #include "game/scenes/EntityTemplates.h"
+#include "game/scenes/ExhibitMenuBuilder.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/MainMenuBuilder.h"
 #include "game/scenes/MuseumMenuBuilder.h"
@@ -37,6 +38,7 @@ void buildUiScene(engine::Scene& scene, const GameEnvironment& /*env*/) {
     buildPlntMenu(*panels.menuLayer, view);
     buildZodiacMenu(*panels.menuLayer, view);
     buildMuseumMenu(*panels.menuLayer, view);
+    buildExhibitMenu(*panels.menuLayer, view);
     view.allUiRoots = {&popupRoot, panels.root};
 }
 

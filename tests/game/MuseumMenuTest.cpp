@@ -17,7 +17,13 @@
 #include "engine/ui/Slider.h"
 #include "engine/util/BigInt.h"
 #include "game/economy/DataMgr.h"
+#include "game/economy/UtilityMgr.h"
 #include "game/master/MstMgr.h"
+#include "game/ui/BtnBase.h"
+#include "game/ui/DialogPnlCtrl.h"
+#include "game/ui/ExhibitMenuCell.h"
+#include "game/ui/ExhibitMenuPnlCtrl.h"
+#include "game/ui/ExhibitMenuScrollView.h"
 #include "game/ui/MuseumMenuPnlCtrl.h"
 #include "game/ui/UpgradeBtnCtrl.h"
 #include "game/ui/ViewMgr.h"
@@ -28,6 +34,7 @@ namespace lumenhall {
 namespace {
 
 using engine::BigInt;
+using testing::shownDialog;
 using testing::shownMsg;
 
 constexpr const char* kUpgradeBtnPath = "UiRoot/Menus/MuseumMenuPnl/Frame/Plate/upgradeBtn";
@@ -125,6 +132,87 @@ TEST_F(MuseumMenu, ATapWithoutTheMoneyChangesNothingAndTellsNothing) {
     data().addMoney(1);
     EXPECT_EQ(costShown(), "<sprite=0> " + data().getMuseumUpgradeCostString());
     EXPECT_TRUE(enabledFace());
+}
+
+struct ExhibitMenu : ::testing::Test {
+    testing::GameWorld world;
+
+    void SetUp() override {
+        world.start();
+        ASSERT_TRUE(world.started());
+        open();
+    }
+    void open() {
+        ViewMgr::Instance()->showExhibitMenu();
+        world.frames(1);  // the menu's first frame builds the list
+    }
+
+    MstMgr& mst() { return *MstMgr::Instance(); }
+    ExhibitMenuPnlCtrl& menu() {
+        return *static_cast<ExhibitMenuPnlCtrl*>(ViewMgr::Instance()->exhibitMenuPnl.get());
+    }
+    std::string text(const engine::Ref<engine::Label>& label) { return label->text(); }
+    void tap(const engine::Object& o) {
+        engine::Canvas::updateAll(world.runtime());
+        const engine::Vec2 at = o.getComponent<engine::RectTransform>()->screenRect().center();
+        world.runtime().input().push(engine::PointerEvent{engine::PointerEvent::Type::Down, 0, at});
+        world.frames(1);
+        world.runtime().input().push(engine::PointerEvent{engine::PointerEvent::Type::Up, 0, at});
+        world.frames(1);
+    }
+    void tapCell(int index) {
+        tap(menu().scrollView->cells().at(static_cast<std::size_t>(index))->button->object());
+        world.seconds(0.4);
+    }
+};
+
+TEST_F(ExhibitMenu, ListsTwentyExhibitsAndShowsTheFirstOnesDetails) {
+    EXPECT_TRUE(menu().IsActive());
+    const auto& cells = menu().scrollView->cells();
+    ASSERT_EQ(cells.size(), 20u);
+    EXPECT_EQ(cells[7]->nameText->text(), mst().GetText("exhibit") + " 7");
+    EXPECT_EQ(menu().scrollView->selectedIndex(), 0);
+    EXPECT_EQ(text(menu().exhibitNameText), mst().getExhibitName(0));
+    EXPECT_EQ(text(menu().exhibitDesText), mst().getExhibitDescription(0));
+    EXPECT_EQ(text(menu().exhibitCostText), "<sprite=0> 0");
+    EXPECT_EQ(text(menu().switchText), mst().GetText("unravel_lv"));
+    EXPECT_EQ(text(menu().areaLabel), mst().GetText("ui_exhibit_area"));
+    EXPECT_EQ(text(menu().unlockExhibitLabel), mst().GetText("ui_exhibit_unlock"));
+    const std::string research = text(menu().researchLvText);
+    EXPECT_EQ(research.substr(0, mst().GetText("research_lv").size()),
+              mst().GetText("research_lv"));
+}
+
+TEST_F(ExhibitMenu, TappingThroughTheListShowsEachExhibitAndItsPrice) {
+    tapCell(1);
+    EXPECT_EQ(menu().scrollView->selectedIndex(), 1);
+    EXPECT_FLOAT_EQ(menu().scrollView->scrollPosition(), 1);
+    EXPECT_EQ(text(menu().exhibitNameText), mst().getExhibitName(1));
+    EXPECT_EQ(text(menu().exhibitCostText), "<sprite=0> 1000");
+    tapCell(2);  // came into reach with the scroll
+    tapCell(3);
+    EXPECT_EQ(menu().scrollView->selectedIndex(), 3);
+    EXPECT_EQ(text(menu().exhibitNameText), mst().getExhibitName(3));
+    EXPECT_EQ(text(menu().exhibitCostText),
+              "<sprite=0> " + UtilityMgr::ToReadableString(BigInt(3000)));
+    EXPECT_NE(text(menu().exhibitCostText), "<sprite=0> 3000");
+
+    // The selection and its details survive closing and reopening the menu.
+    ViewMgr::Instance()->setMenuUI(MenuType::None);
+    EXPECT_FALSE(menu().IsActive());
+    open();
+    EXPECT_EQ(menu().scrollView->selectedIndex(), 3);
+    EXPECT_EQ(text(menu().exhibitNameText), mst().getExhibitName(3));
+}
+
+TEST_F(ExhibitMenu, BothButtonsAnnounceTheFeatureAsComingLater) {
+    for (BtnBase* btn : {menu().putExhibitBtn.get(), menu().switchScrollBtn.get()}) {
+        ASSERT_NE(btn, nullptr);
+        ViewMgr::Instance()->dialogPnl->initPnl();
+        EXPECT_EQ(shownDialog(), std::nullopt);
+        tap(btn->object());
+        EXPECT_EQ(shownDialog(), mst().GetText("prepare_content"));
+    }
 }
 
 }  // namespace

@@ -1,0 +1,95 @@
+#include "game/ui/ExhibitMenuPnlCtrl.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/ui/Label.h"
+#include "engine/util/BigInt.h"
+#include "game/economy/DataMgr.h"
+#include "game/master/MstMgr.h"
+#include "game/master/TextFormat.h"
+#include "game/ui/BtnBase.h"
+#include "game/ui/DialogPnlCtrl.h"
+#include "game/ui/ExhibitMenuItemData.h"
+#include "game/ui/ExhibitMenuScrollView.h"
+#include "game/ui/ViewMgr.h"
+
+namespace lumenhall {
+namespace {
+
+void setText(const engine::Ref<engine::Label>& label, const std::string& text) {
+    if (engine::Label* l = label.get()) l->setText(text);
+}
+
+// A localised line that ends in " 0" wherever the language puts the value.
+std::string levelLine(std::string_view textId, int value) {
+    const MstMgr* mst = MstMgr::Instance();
+    const std::string pattern = (mst ? mst->GetText(textId) : std::string()) + " 0";
+    return formatText(pattern, {engine::BigInt(value).format("N0")});
+}
+
+void showPrepareDialog() {
+    ViewMgr* view = ViewMgr::Instance();
+    const MstMgr* mst = MstMgr::Instance();
+    if (view && view->dialogPnl && mst) {
+        view->dialogPnl->setPnl(mst->GetText("prepare_content"), nullptr);
+    }
+}
+
+}  // namespace
+
+void ExhibitMenuPnlCtrl::start() {
+    const MstMgr* mst = MstMgr::Instance();
+    if (ExhibitMenuScrollView* list = scrollView.get(); list && mst) {
+        std::vector<ExhibitMenuItemData> items;
+        const std::string prefix = mst->GetText("exhibit");
+        for (int i = 0; i < kExhibitCount; ++i) {
+            items.push_back({formatText("{0} {1}", {prefix, std::to_string(i)})});
+        }
+        list->UpdateData(std::move(items));
+        list->SelectCell(0);
+        list->onSelectionChanged = [this](int index) { OnExhibitSelected(index); };
+    }
+    OnExhibitSelected(0);
+
+    for (BtnBase* btn : {putExhibitBtn.get(), switchScrollBtn.get()}) {
+        if (!btn) continue;
+        btn->OnClick().subscribe([](const engine::Unit&) { showPrepareDialog(); }).addTo(*this);
+    }
+}
+
+void ExhibitMenuPnlCtrl::setPnl() {
+    updateSwitchText();
+    updateResearchLvText();
+    updateUnravelLvText();
+    PnlBase::setPnl();
+}
+
+void ExhibitMenuPnlCtrl::OnExhibitSelected(int exhibitID) {
+    const MstMgr* mst = MstMgr::Instance();
+    const DataMgr* data = DataMgr::Instance();
+    if (!mst || !data) return;
+    setText(exhibitNameText, mst->getExhibitName(exhibitID));
+    setText(exhibitDesText, mst->getExhibitDescription(exhibitID));
+    setText(exhibitCostText, "<sprite=0> " + data->getExhibitUpgradeCostString(exhibitID));
+}
+
+void ExhibitMenuPnlCtrl::updateSwitchText() {
+    if (const MstMgr* mst = MstMgr::Instance()) setText(switchText, mst->GetText("unravel_lv"));
+}
+
+void ExhibitMenuPnlCtrl::updateResearchLvText() {
+    if (const DataMgr* data = DataMgr::Instance()) {
+        setText(researchLvText, levelLine("research_lv", data->getPlntEffectShard(0)));
+    }
+}
+
+void ExhibitMenuPnlCtrl::updateUnravelLvText() {
+    if (const DataMgr* data = DataMgr::Instance()) {
+        setText(unravelLvText, levelLine("unravel_lv", data->getPlntEffectMoney(0)));
+    }
+}
+
+}  // namespace lumenhall
