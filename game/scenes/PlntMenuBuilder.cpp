@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Sprite.h"
+#include "game/scenes/UiLook.h"
 #include "game/ui/BtnAnim.h"
 #include "game/ui/PlntMenuPnlCtrl.h"
 #include "game/ui/UpgradeBtnCtrl.h"
@@ -19,22 +20,16 @@
 namespace lumenhall {
 namespace {
 
+using namespace uilook;  // the palette and the ways of placing and filling
+
 using engine::Color;
 using engine::Object;
 using engine::Vec2;
 
 // The interface's night-sky look (as the other panels of the UI scene).
-constexpr Color kPlate{0.035f, 0.045f, 0.13f, 0.84f};
-constexpr Color kRim{0.55f, 0.66f, 1.0f, 0.38f};
-constexpr Color kText{0.93f, 0.95f, 1.0f, 1};
-constexpr Color kSoftText{0.68f, 0.76f, 0.96f, 1};
-constexpr Color kGold{1.0f, 0.86f, 0.40f, 1};
-constexpr Color kShardBlue{0.62f, 0.88f, 1.0f, 1};
 constexpr Color kNextGreen{0.62f, 1.0f, 0.70f, 1};
-constexpr Color kButtonRim{1.0f, 0.86f, 0.40f, 0.75f};
 constexpr Color kBarBack{0.01f, 0.015f, 0.05f, 0.9f};
 constexpr Color kRow{0.10f, 0.13f, 0.30f, 0.55f};
-constexpr float kRimWidth = 3;
 
 constexpr Vec2 kFrameSize{1040, 760};
 constexpr float kFrameBottom = 40;  // above the bottom edge of the reference canvas
@@ -43,45 +38,9 @@ constexpr float kNowX = 640;        // centre of the "now" column, from the plat
 constexpr float kNextX = 870;       // centre of the "next" column
 constexpr float kColumnWidth = 220;
 
-Object& child(Object& parent, const char* name) {
-    return parent.scene().createObject(name, &parent);
-}
-
-// A rectangle of `size` whose `pivot` sits `pos` from the anchor point `anchor` of the parent.
-engine::RectTransform& placed(Object& o, Vec2 anchor, Vec2 pivot, Vec2 pos, Vec2 size) {
-    auto& rect = o.addComponent<engine::RectTransform>(size);
-    rect.setAnchors(anchor, anchor);
-    rect.setPivot(pivot);
-    rect.setAnchoredPosition(pos);
-    return rect;
-}
-
 // Placed from the plate's top-left corner, x right, y down.
 engine::RectTransform& fromTopLeft(Object& o, Vec2 pos, Vec2 size) {
     return placed(o, {0, 1}, {0, 1}, {pos.x, -pos.y}, size);
-}
-
-engine::RectTransform& stretched(Object& o, float inset = 0) {
-    auto& rect = o.addComponent<engine::RectTransform>();
-    rect.stretch(inset, inset, inset, inset);
-    return rect;
-}
-
-engine::Image& fill(Object& o, Color color, bool takesTouches) {
-    auto& image = o.addComponent<engine::Image>();
-    image.color = color;
-    image.raycastTarget = takesTouches;
-    return image;
-}
-
-// A plate framed by a rim; its content goes on the returned inner object. The rim takes
-// the touches, so nothing beneath the plate hears them.
-Object& plateOn(Object& o, Color rim, Color color) {
-    fill(o, rim, true);
-    Object& inner = child(o, "Plate");
-    stretched(inner, kRimWidth);
-    fill(inner, color, false);
-    return inner;
 }
 
 engine::Label& label(Object& o, float size, Color color, engine::TextAlignH alignH,

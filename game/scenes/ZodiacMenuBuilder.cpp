@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UiGroup.h"
+#include "game/scenes/UiLook.h"
 #include "game/ui/BtnAnim.h"
 #include "game/ui/BtnBase.h"
 #include "game/ui/ViewMgr.h"
@@ -27,20 +28,16 @@
 namespace lumenhall {
 namespace {
 
+using namespace uilook;  // the palette and the ways of placing and filling
+
 using engine::Color;
 using engine::Object;
 using engine::Vec2;
 
 // The interface's night-sky look (as the other panels of the UI scene).
-constexpr Color kPlate{0.035f, 0.045f, 0.13f, 0.84f};
-constexpr Color kRim{0.55f, 0.66f, 1.0f, 0.38f};
-constexpr Color kText{0.93f, 0.95f, 1.0f, 1};
-constexpr Color kSoftText{0.68f, 0.76f, 0.96f, 1};
-constexpr Color kGold{1.0f, 0.86f, 0.40f, 1};
 constexpr Color kCell{0.08f, 0.10f, 0.26f, 0.9f};
 constexpr Color kDullFace{0.22f, 0.24f, 0.34f, 1};
 constexpr Color kLitFace{0.30f, 0.42f, 0.95f, 1};
-constexpr float kRimWidth = 3;
 
 constexpr Vec2 kFrameSize{1040, 940};
 constexpr float kFrameBottom = 256;  // clear of the main menu row along the bottom edge
@@ -48,42 +45,9 @@ constexpr float kPad = 40;
 constexpr Vec2 kCellSize{250, 300};
 constexpr float kCellInterval = 290;
 
-Object& child(Object& parent, const char* name) {
-    return parent.scene().createObject(name, &parent);
-}
-
-engine::RectTransform& placed(Object& o, Vec2 anchor, Vec2 pivot, Vec2 pos, Vec2 size) {
-    auto& rect = o.addComponent<engine::RectTransform>(size);
-    rect.setAnchors(anchor, anchor);
-    rect.setPivot(pivot);
-    rect.setAnchoredPosition(pos);
-    return rect;
-}
-
 // Placed from the plate's top-left corner, x right, y down.
 engine::RectTransform& fromTopLeft(Object& o, Vec2 pos, Vec2 size) {
     return placed(o, {0, 1}, {0, 1}, {pos.x, -pos.y}, size);
-}
-
-engine::RectTransform& stretched(Object& o, float inset = 0) {
-    auto& rect = o.addComponent<engine::RectTransform>();
-    rect.stretch(inset, inset, inset, inset);
-    return rect;
-}
-
-engine::Image& fill(Object& o, Color color, bool takesTouches) {
-    auto& image = o.addComponent<engine::Image>();
-    image.color = color;
-    image.raycastTarget = takesTouches;
-    return image;
-}
-
-Object& plateOn(Object& o, Color rim, Color color) {
-    fill(o, rim, true);
-    Object& inner = child(o, "Plate");
-    stretched(inner, kRimWidth);
-    fill(inner, color, false);
-    return inner;
 }
 
 engine::Label& label(Object& o, float size, Color color, engine::TextAlignH alignH,
