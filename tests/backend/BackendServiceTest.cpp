@@ -15,7 +15,7 @@
 #include "backend/ServiceOptions.h"
 #include "engine/render/PngImage.h"
 #include "tests/support/BackendProcess.h"
-#include "tests/support/GameWorld.h"
+#include "tests/support/TempDir.h"
 
 namespace lumenhall::backend {
 namespace {

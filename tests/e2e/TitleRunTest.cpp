@@ -24,21 +24,17 @@
 #include <stb_image.h>
 #pragma GCC diagnostic pop
 
+#include "tests/support/TempDir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using lumenhall::testing::readFile;
 
 std::string quoted(const std::string& s) {
     std::string q = "'";
     for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return q + "'";
-}
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 struct Picture {
@@ -92,15 +88,6 @@ constexpr float kUpperSky[4] = {0, 0, 1080, 500};
 
 class TitleRun : public ::testing::Test {
 protected:
-    void SetUp() override {
-        name_ = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        dir_ = fs::temp_directory_path() /
-               ("lumenhall-e2e-" + name_ + "-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     // The binary in SDL's offscreen window, sound to the dummy driver; the leak
     // check is off for these runs only, as the GL driver keeps what it allocates.
     int run(const std::string& args, std::string& err) {
@@ -130,8 +117,10 @@ protected:
         return pic;
     }
 
-    std::string name_;
-    fs::path dir_;
+    // The test's name, for the screenshots kept as artifacts.
+    std::string name_ = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    lumenhall::testing::TempDir scratch_{"lumenhall-e2e"};
+    fs::path dir_ = scratch_.path();
 };
 
 TEST_F(TitleRun, OpensOnTheOpeningVideoThenTheWaitingPanelOverItsLastFrame) {

@@ -23,10 +23,12 @@
 
 #include "game/scenes/MainWorld.h"
 #include "platform/DemoScene.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using lumenhall::testing::readFile;
 
 struct RunResult {
     int exitCode = -1;
@@ -39,25 +41,8 @@ std::string quoted(const std::string& s) {
     return q + "'";
 }
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class WindowedRun : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        name_ = std::string(info->name());
-        dir_ = fs::temp_directory_path() /
-               ("lumenhall-e2e-" + name_ + "-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     // Runs the binary with `args` in an offscreen window, sound to the dummy driver.
     // Under AddressSanitizer the leak check is off for these runs only: the GL
     // driver (Mesa through libglvnd) keeps allocations it never frees once a
@@ -90,8 +75,10 @@ protected:
                       fs::copy_options::overwrite_existing);
     }
 
-    std::string name_;
-    fs::path dir_;
+    // The test's name, for the screenshots kept as artifacts.
+    std::string name_ = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    lumenhall::testing::TempDir scratch_{"lumenhall-e2e"};
+    fs::path dir_ = scratch_.path();
 };
 
 struct Picture {

@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -130,14 +131,8 @@ TEST_F(LocalNotificationsTest, EachCancelEmptiesItsOwnListOnly) {
 
 // The data directory of a device whose service is stopped and started again.
 struct StoredNotificationsTest : ::testing::Test {
-    fs::path dir;
-
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "notifications-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    lumenhall::testing::TempDir scratch{"notifications"};
+    fs::path dir = scratch.path();
 
     std::unique_ptr<LocalNotifications> boot() {
         auto service = std::make_unique<LocalNotifications>();

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 using engine::LogCapture;
@@ -16,26 +17,11 @@ using engine::Preferences;
 
 namespace {
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
+using lumenhall::testing::readFile;
+using lumenhall::testing::writeFile;
 
 class PreferencesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "prefs-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     std::unique_ptr<Preferences> open() {
         std::string error;
         auto prefs = Preferences::open(dir, error);
@@ -43,7 +29,8 @@ protected:
         return prefs;
     }
 
-    fs::path dir;
+    lumenhall::testing::TempDir scratch{"prefs"};
+    fs::path dir = scratch.path();
 };
 
 // The first-run documents are JSON text kept as strings: they must come back byte for byte.

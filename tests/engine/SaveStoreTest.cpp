@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 using engine::LogCapture;
@@ -59,16 +60,8 @@ struct engine::SaveType<sample::Item> {
 
 namespace {
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
+using lumenhall::testing::readFile;
+using lumenhall::testing::writeFile;
 
 int errorCount(const LogCapture& capture) {
     int n = 0;
@@ -78,13 +71,6 @@ int errorCount(const LogCapture& capture) {
 
 class SaveStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "savestore-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     // A store that has never seen the files: what a later start of the game reads.
     std::unique_ptr<SaveStore> freshStore() {
         std::string error;
@@ -105,7 +91,8 @@ protected:
         EXPECT_TRUE(capture.lines().empty());
     }
 
-    fs::path dir;
+    lumenhall::testing::TempDir scratch{"savestore"};
+    fs::path dir = scratch.path();
 };
 
 TEST_F(SaveStoreTest, EveryKindOfValueComesBackAsSaved) {

@@ -30,7 +30,7 @@
 #include "game/scenes/GameScenes.h"
 #include "game/services/BackendSettings.h"
 #include "tests/support/BackendProcess.h"
-#include "tests/support/GameWorld.h"
+#include "tests/support/TempDir.h"
 
 namespace lumenhall {
 namespace {

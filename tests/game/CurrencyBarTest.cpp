@@ -18,7 +18,7 @@
 #include "game/ui/ViewMgr.h"
 #include "tests/engine/SceneTestBed.h"
 #include "tests/game/EconomyScene.h"
-#include "tests/support/GameWorld.h"
+#include "tests/support/TempDir.h"
 
 namespace lumenhall {
 namespace {

@@ -27,7 +27,8 @@
 #include "game/ui/ViewMgr.h"
 #include "tests/game/EconomyScene.h"
 #include "tests/game/ShownPanels.h"
-#include "tests/support/GameWorld.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/Touch.h"
 
 namespace lumenhall {
 namespace {
@@ -52,17 +53,8 @@ struct Panels : ::testing::Test {
         view.OnLoad();
     }
 
-    Vec2 centreOf(const engine::Object& o) {
-        engine::Canvas::updateAll(rt);
-        return o.getComponent<engine::RectTransform>()->screenRect().center();
-    }
-    // A finger down and up again at `at`, a frame each.
-    void tap(Vec2 at) {
-        rt.input().push(engine::PointerEvent{engine::PointerEvent::Type::Down, 0, at});
-        world.frames(1);
-        rt.input().push(engine::PointerEvent{engine::PointerEvent::Type::Up, 0, at});
-        world.frames(1);
-    }
+    Vec2 centreOf(const engine::Object& o) { return testing::centreOf(rt, o); }
+    void tap(Vec2 at) { testing::tap(rt, at, EconomyScene::kFrame); }
     void tapOk() { tap(centreOf(view.dialogPnl->okBtn->object())); }
     // Whatever would take a touch at `at`: the topmost UI element there, or none.
     engine::Object* touchedAt(Vec2 at) {

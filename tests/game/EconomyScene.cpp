@@ -8,17 +8,6 @@
 
 namespace lumenhall::testing {
 
-const MasterData& EconomyScene::gameMaster() {
-    static const std::unique_ptr<MasterData> master = [] {
-        std::string error;
-        auto loaded =
-            MasterData::load(std::filesystem::path(LUMENHALL_ASSET_DIR) / "master", error);
-        if (!loaded) throw std::runtime_error("the game's master data does not load: " + error);
-        return loaded;
-    }();
-    return *master;
-}
-
 EconomyScene::EconomyScene(const std::filesystem::path& dataDir, const MasterData* master,
                            const std::string& systemLanguage) {
     std::string error;

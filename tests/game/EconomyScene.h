@@ -14,15 +14,13 @@
 #include "game/master/MstMgr.h"
 #include "game/save/SaveMgr.h"
 #include "game/ui/ViewMgr.h"
+#include "tests/support/GameData.h"
 
 namespace lumenhall::testing {
 
 class EconomyScene {
 public:
     static constexpr float kFrame = 1.0f / 30.0f;
-
-    // The game's own master data, loaded once per test run.
-    static const MasterData& gameMaster();
 
     // `master` null leaves MstMgr without tables (the test sets them).
     EconomyScene(const std::filesystem::path& dataDir, const MasterData* master = &gameMaster(),

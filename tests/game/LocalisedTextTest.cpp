@@ -13,22 +13,16 @@
 #include "game/master/MstMgr.h"
 #include "game/master/TextFormat.h"
 #include "tests/game/EconomyScene.h"
-#include "tests/support/GameWorld.h"
+#include "tests/support/TempDir.h"
 
 namespace lumenhall {
 namespace {
 
 using testing::EconomyScene;
+using testing::readFile;
 using testing::TempDir;
 
 const std::filesystem::path kSourceDir = std::filesystem::path(LUMENHALL_ASSET_DIR).parent_path();
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The text ids the game's code names: every literal id passed to a text lookup or to the
 // view's message and dialog calls, and the constellation names it builds from the table.
@@ -45,7 +39,7 @@ std::set<std::string> textIdsTheCodeUses() {
             ids.insert((*it)[2].str());
         }
     }
-    for (const ZodiacMst& zodiac : EconomyScene::gameMaster().zodiacMstAsset.items)
+    for (const ZodiacMst& zodiac : testing::gameMaster().zodiacMstAsset.items)
         ids.insert("zodiac_" + zodiac.id);
     return ids;
 }
@@ -101,7 +95,7 @@ TEST(LocalisedText, EveryListedIdIsInEveryTableWithTheSamePlaceholders) {
     for (const std::string& id : textIdsTheCodeUses())
         EXPECT_TRUE(listed.contains(id)) << id << " is not listed";
 
-    const auto& tables = EconomyScene::gameMaster().textMstAssets;
+    const auto& tables = testing::gameMaster().textMstAssets;
     std::map<std::string, const TextMst*> english;
     for (const TextMst& t : tables[static_cast<std::size_t>(LangType::en)].items)
         english[t.id] = &t;
@@ -141,8 +135,7 @@ TEST(LocalisedText, SwitchingTheStoredLanguageSelectsThatTable) {
         world.load();
         EXPECT_EQ(static_cast<int>(world.save().crntLang), lang);
         const std::string name = world.mst().getZodiacName("Cassiopeia");
-        const auto& table =
-            EconomyScene::gameMaster().textMstAssets[static_cast<std::size_t>(lang)];
+        const auto& table = testing::gameMaster().textMstAssets[static_cast<std::size_t>(lang)];
         for (const TextMst& t : table.items) {
             if (t.id == "zodiac_Cassiopeia") {
                 EXPECT_EQ(name, t.text) << kLangNames[lang];

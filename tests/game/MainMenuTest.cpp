@@ -53,20 +53,14 @@ struct MainMenu : ::testing::Test {
     }
 
     engine::Runtime& rt() { return world.runtime(); }
-    Vec2 centreOf(const engine::Object& o) {
-        engine::Canvas::updateAll(rt());
-        return o.getComponent<engine::RectTransform>()->screenRect().center();
-    }
+    Vec2 centreOf(const engine::Object& o) { return testing::centreOf(rt(), o); }
     Vec2 menuBtn() { return centreOf(menu->menuBtn->object()); }
     void push(PointerEvent::Type type, Vec2 at) {
         rt().input().push(PointerEvent{type, 0, at});
         world.frames(1);
     }
-    void tap(Vec2 at) {
-        push(PointerEvent::Type::Down, at);
-        push(PointerEvent::Type::Up, at);
-    }
-    void tap(const engine::Ref<engine::Button>& btn) { tap(centreOf(btn->object())); }
+    void tap(Vec2 at) { world.tap(at); }
+    void tap(const engine::Ref<engine::Button>& btn) { world.tap(btn->object()); }
     // Press at `from`, slide to where `target` is once the sub group has opened, in a few
     // moves, and release there.
     void slide(Vec2 from, const std::function<Vec2()>& target) {

@@ -15,7 +15,7 @@
 #include "game/master/SprMgr.h"
 #include "game/master/TextFormat.h"
 #include "tests/game/EconomyScene.h"
-#include "tests/support/GameWorld.h"
+#include "tests/support/TempDir.h"
 
 namespace lumenhall {
 namespace {
@@ -68,7 +68,7 @@ struct MasterFiles {
 };
 
 TEST(MasterData, TheGamesTablesLoad) {
-    const MasterData& master = EconomyScene::gameMaster();
+    const MasterData& master = testing::gameMaster();
     ASSERT_GE(master.zodiacMstAsset.items.size(), 3u);
     EXPECT_EQ(master.zodiacMstAsset.items[0].id, "Cassiopeia");
     EXPECT_EQ(master.zodiacMstAsset.items[0].lockCondParam.at(0), "10");
@@ -220,7 +220,7 @@ struct Lookups : ::testing::Test {
 };
 
 TEST_F(Lookups, MapsPointAtTheLoadedRecords) {
-    const MasterData& master = EconomyScene::gameMaster();
+    const MasterData& master = testing::gameMaster();
     EXPECT_EQ(&mst.GetZodiacMst("Capricorn"), &master.zodiacMstAsset.items[1]);
     EXPECT_EQ(&mst.GetZodiacMst(2), &master.zodiacMstAsset.items[2]);
     EXPECT_EQ(&mst.GetZodiacMstList(), &master.zodiacMstAsset.items);
@@ -307,18 +307,17 @@ TEST_P(LanguageChoice, SelectsTheTableOfTheStoredOrDeviceLanguage) {
     const LanguageCase& c = GetParam();
     TempDir dir;
     {
-        EconomyScene first(dir.path(), &EconomyScene::gameMaster(), c.system);
+        EconomyScene first(dir.path(), &testing::gameMaster(), c.system);
         if (c.stored >= 0) first.save().changeLang(c.stored);
         first.load();
         if (c.stored < 0) {
             EXPECT_EQ(first.save().crntLang, c.expected);
         }
     }
-    EconomyScene world(dir.path(), &EconomyScene::gameMaster(), c.system);
+    EconomyScene world(dir.path(), &testing::gameMaster(), c.system);
     world.load();
     EXPECT_EQ(world.save().crntLang, c.expected);
-    const auto& table =
-        EconomyScene::gameMaster().textMstAssets[static_cast<std::size_t>(c.expected)];
+    const auto& table = testing::gameMaster().textMstAssets[static_cast<std::size_t>(c.expected)];
     const TextMst& sample = table.items.front();
     EXPECT_EQ(world.mst().GetText(sample.id), sample.text);
     EXPECT_EQ(world.mst().textMap.at(sample.id), &sample);

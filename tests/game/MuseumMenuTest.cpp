@@ -69,12 +69,7 @@ struct MuseumMenu : ::testing::Test {
     void tap(const char* path) {
         engine::Object* btn = world.runtime().scenes().findLoaded("UI")->find(path);
         ASSERT_NE(btn, nullptr);
-        engine::Canvas::updateAll(world.runtime());
-        const engine::Vec2 at = btn->getComponent<engine::RectTransform>()->screenRect().center();
-        world.runtime().input().push(engine::PointerEvent{engine::PointerEvent::Type::Down, 0, at});
-        world.frames(1);
-        world.runtime().input().push(engine::PointerEvent{engine::PointerEvent::Type::Up, 0, at});
-        world.frames(1);
+        world.tap(*btn);
     }
 };
 
@@ -152,16 +147,8 @@ struct ExhibitMenu : ::testing::Test {
         return *static_cast<ExhibitMenuPnlCtrl*>(ViewMgr::Instance()->exhibitMenuPnl.get());
     }
     std::string text(const engine::Ref<engine::Label>& label) { return label->text(); }
-    void tap(const engine::Object& o) {
-        engine::Canvas::updateAll(world.runtime());
-        const engine::Vec2 at = o.getComponent<engine::RectTransform>()->screenRect().center();
-        world.runtime().input().push(engine::PointerEvent{engine::PointerEvent::Type::Down, 0, at});
-        world.frames(1);
-        world.runtime().input().push(engine::PointerEvent{engine::PointerEvent::Type::Up, 0, at});
-        world.frames(1);
-    }
     void tapCell(int index) {
-        tap(menu().scrollView->cells().at(static_cast<std::size_t>(index))->button->object());
+        world.tap(menu().scrollView->cells().at(static_cast<std::size_t>(index))->button->object());
         world.seconds(0.4);
     }
 };
@@ -210,7 +197,7 @@ TEST_F(ExhibitMenu, BothButtonsAnnounceTheFeatureAsComingLater) {
         ASSERT_NE(btn, nullptr);
         ViewMgr::Instance()->dialogPnl->initPnl();
         EXPECT_EQ(shownDialog(), std::nullopt);
-        tap(btn->object());
+        world.tap(btn->object());
         EXPECT_EQ(shownDialog(), mst().GetText("prepare_content"));
     }
 }

@@ -20,6 +20,7 @@
 #include "game/sky/SkyMgr.h"
 #include "game/ui/ViewMgr.h"
 #include "tests/game/ShownPanels.h"
+#include "tests/support/GameData.h"
 #include "tests/support/GameWorld.h"
 
 namespace lumenhall {
@@ -27,6 +28,7 @@ namespace {
 
 using engine::BigInt;
 using testing::GameWorld;
+using testing::levelUpTo;
 
 MyPlnt& planet() {
     return *DataMgr::Instance()->GetMyPlnt(DataMgr::kPlanetId);
@@ -34,12 +36,6 @@ MyPlnt& planet() {
 
 BigInt wallet(ItemType type) {
     return DataMgr::Instance()->myItemMap.at(type).num;
-}
-
-// Sets the planet one level below `lv` and levels it up, as the planet menu does.
-void levelUpTo(int lv) {
-    planet().lv = lv - 1;
-    ASSERT_TRUE(DataMgr::Instance()->updatePlntLvup(DataMgr::kPlanetId));
 }
 
 TEST(MuseumMgr, TheCapacityFollowsThePlanetLevel) {

@@ -10,7 +10,7 @@
 #include "engine/save/Preferences.h"
 #include "game/economy/NumberCultureSetting.h"
 #include "game/economy/UtilityMgr.h"
-#include "tests/support/GameWorld.h"
+#include "tests/support/TempDir.h"
 
 namespace lumenhall {
 namespace {

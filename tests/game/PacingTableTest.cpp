@@ -74,7 +74,7 @@ constexpr float kMeteorAppearSec = kMainSceneSettings.meteorAppearSec;
 TEST(PacingTable, ListsWhatTheFormulasGive) {
     const std::vector<PacingRow> rows = pacingRows();
     ASSERT_GE(rows.size(), 45u);
-    const PlntMst& plnt = EconomyScene::gameMaster().plntMstAsset.items.at(0);
+    const PlntMst& plnt = testing::gameMaster().plntMstAsset.items.at(0);
     for (const PacingRow& r : rows) {
         SCOPED_TRACE("level " + std::to_string(r.level));
         EXPECT_EQ(PlntFormula::upgradeCost(plnt.costFirst, plnt.costRateUp, r.level).toString(),
@@ -92,7 +92,7 @@ TEST(PacingTable, ListsWhatTheFormulasGive) {
 TEST(PacingTable, NoLevelComesSoonerThanAFullMuseumPaysAndTheGoalsHold) {
     const std::vector<PacingRow> rows = pacingRows();
     ASSERT_GE(rows.size(), 10u);
-    const PlntMst& plnt = EconomyScene::gameMaster().plntMstAsset.items.at(0);
+    const PlntMst& plnt = testing::gameMaster().plntMstAsset.items.at(0);
     double fastest = 0;  // seconds a full museum needs to pay every level-up so far
     for (std::size_t i = 1; i < rows.size(); ++i) {
         const int level = rows[i - 1].level;

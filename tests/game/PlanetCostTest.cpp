@@ -13,7 +13,7 @@
 #include "game/economy/PlntFormula.h"
 #include "game/economy/UtilityMgr.h"
 #include "tests/game/EconomyScene.h"
-#include "tests/support/GameWorld.h"
+#include "tests/support/TempDir.h"
 
 namespace lumenhall {
 namespace {

@@ -44,9 +44,9 @@ using testing::shownMsg;
 constexpr const char* kUpgradeBtnPath = "UiRoot/Menus/PlntMenuPnl/Frame/Plate/upgradeBtn";
 
 // The whole game with the planet menu open, on the figures of the shipped master data:
-// level-up costs 2800 x 1.28^(L-1) (the rate in single precision: 2800, 3583, 4587, 5872), money per visitor 1.15^(L-1) x L + 99, shards per
-// meteor 20 + (L-1) + 4 x (L div 5), special levels every fifth level and at every
-// constellation level.
+// level-up costs 2800 x 1.28^(L-1) (the rate in single precision: 2800, 3583, 4587, 5872), money
+// per visitor 1.15^(L-1) x L + 99, shards per meteor 20 + (L-1) + 4 x (L div 5), special levels
+// every fifth level and at every constellation level.
 struct PlntMenu : ::testing::Test {
     testing::GameWorld world;
 
@@ -97,10 +97,7 @@ struct PlntMenu : ::testing::Test {
         EXPECT_NE(btn, nullptr);
         return *btn;
     }
-    engine::Vec2 upgradeBtnCentre() {
-        engine::Canvas::updateAll(world.runtime());
-        return upgradeBtn().getComponent<engine::RectTransform>()->screenRect().center();
-    }
+    engine::Vec2 upgradeBtnCentre() { return testing::centreOf(world.runtime(), upgradeBtn()); }
     void press() {
         world.runtime().input().push(
             engine::PointerEvent{engine::PointerEvent::Type::Down, 0, upgradeBtnCentre()});

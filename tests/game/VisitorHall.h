@@ -1,6 +1,6 @@
 #pragma once
 // Reaching the visitors of a running GameWorld: those in the museum, their hearts, the
-// wallet, and the planet level the player buys.
+// wallet (the planet level the player buys is testing::levelUpTo).
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "game/economy/DataMgr.h"
 #include "game/museum/VisitorMgr.h"
 #include "game/museum/VisitorObjCtrl.h"
+#include "tests/support/GameData.h"
 
 namespace lumenhall::testing {
 
@@ -39,13 +40,6 @@ inline engine::BigInt money() {
 // Money paid into the wallet plus what waits to be paid: the visitors' earnings so far.
 inline engine::BigInt earned() {
     return money() + engine::BigInt(VisitorMgr::Instance()->noShowCount);
-}
-
-// Sets the planet one level below `lv` and levels it up, as the planet menu does.
-inline void levelUpTo(int lv) {
-    DataMgr* data = DataMgr::Instance();
-    data->GetMyPlnt(DataMgr::kPlanetId)->lv = lv - 1;
-    ASSERT_TRUE(data->updatePlntLvup(DataMgr::kPlanetId));
 }
 
 }  // namespace lumenhall::testing

@@ -13,7 +13,7 @@
 #include "game/economy/MyItem.h"
 #include "tests/game/EconomyScene.h"
 #include "tests/game/ShownPanels.h"
-#include "tests/support/GameWorld.h"
+#include "tests/support/TempDir.h"
 
 namespace lumenhall {
 namespace {

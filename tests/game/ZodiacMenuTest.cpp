@@ -78,14 +78,7 @@ protected:
         return image && image->object().activeInHierarchy();
     }
 
-    void tap(const engine::Object& o) {
-        engine::Canvas::updateAll(world.runtime());
-        const Vec2 at = o.getComponent<engine::RectTransform>()->screenRect().center();
-        world.runtime().input().push(engine::PointerEvent{engine::PointerEvent::Type::Down, 0, at});
-        world.frames(1);
-        world.runtime().input().push(engine::PointerEvent{engine::PointerEvent::Type::Up, 0, at});
-        world.frames(1);
-    }
+    void tap(const engine::Object& o) { world.tap(o); }
     void tapCell(int index) {
         tap(menu().scrollView->cells().at(static_cast<std::size_t>(index))->button->object());
     }

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -21,15 +22,10 @@ namespace {
 
 // A directory with a stand-in "notify-send" that records its arguments, NUL-separated.
 struct DesktopNotifierTest : ::testing::Test {
-    fs::path dir;
+    lumenhall::testing::TempDir scratch{"notify"};
+    fs::path dir = scratch.path();
 
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "notify-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        fs::create_directory(dir / "bin");
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    void SetUp() override { fs::create_directory(dir / "bin"); }
 
     fs::path program(const std::string& body, bool executable = true) {
         fs::path path = dir / "bin" / "notify-send";

@@ -1,7 +1,5 @@
 #include "tests/support/GameWorld.h"
 
-#include <unistd.h>
-#include <cstdlib>
 #include <stdexcept>
 
 #include "engine/audio/AudioSystem.h"
@@ -10,32 +8,9 @@
 #include "game/master/MasterData.h"
 #include "game/scenes/GameScenes.h"
 #include "platform/content/GeneratedSounds.h"
+#include "tests/support/GameData.h"
 
 namespace lumenhall::testing {
-
-TempDir::TempDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "lumenhall-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
-    path_ = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
-
-// Loaded once: the tables are read-only and live as long as the process, as in the game.
-const MasterData& gameMaster() {
-    static const std::unique_ptr<MasterData> master = [] {
-        std::string error;
-        auto loaded =
-            MasterData::load(std::filesystem::path(LUMENHALL_ASSET_DIR) / "master", error);
-        if (!loaded) throw std::runtime_error("master data: " + error);
-        return loaded;
-    }();
-    return *master;
-}
 
 // The game's clips, as every run registers them; made once (clips are read-only and shared).
 const engine::ClipRegistry& gameClips() {

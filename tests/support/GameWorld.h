@@ -12,21 +12,10 @@
 #include "engine/core/Runtime.h"
 #include "engine/save/Preferences.h"
 #include "engine/save/SaveStore.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/Touch.h"
 
 namespace lumenhall::testing {
-
-// A directory under the system temp dir, removed with everything in it.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 class GameWorld {
 public:
@@ -46,6 +35,9 @@ public:
     void start(int maxFrames = 30);
     void frames(int count);
     void seconds(double s) { frames(static_cast<int>(s * 30.0 + 0.5)); }
+    // A finger down and up on the element (or the screen point), a frame each.
+    void tap(const engine::Object& element) { testing::tap(runtime(), element, kFrame); }
+    void tap(engine::Vec2 at) { testing::tap(runtime(), at, kFrame); }
     // Background, quit, and a new process on the same files and clock.
     void restart();
     // Ends the current process without going to the background first (a crash).

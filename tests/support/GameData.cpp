@@ -1,0 +1,32 @@
+#include "tests/support/GameData.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "game/economy/DataMgr.h"
+
+namespace lumenhall::testing {
+
+const MasterData& gameMaster() {
+    static const std::unique_ptr<MasterData> master = [] {
+        std::string error;
+        auto loaded =
+            MasterData::load(std::filesystem::path(LUMENHALL_ASSET_DIR) / "master", error);
+        if (!loaded) throw std::runtime_error("the game's master data does not load: " + error);
+        return loaded;
+    }();
+    return *master;
+}
+
+void levelUpTo(int lv) {
+    DataMgr* data = DataMgr::Instance();
+    ASSERT_NE(data, nullptr);
+    data->GetMyPlnt(DataMgr::kPlanetId)->lv = lv - 1;
+    ASSERT_TRUE(data->updatePlntLvup(DataMgr::kPlanetId));
+}
+
+}  // namespace lumenhall::testing
