@@ -6,10 +6,12 @@
 // rates. The manager also carries the tutorial's progress and starts its steps.
 
 #include <array>
+#include <string>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/task/Task.h"
 #include "engine/util/BigInt.h"
 #include "game/camera/PlntZoomCamCtrl.h"
 #include "game/core/SingletonBehaviour.h"
@@ -57,11 +59,27 @@ public:
     // back, and when no background time is stored.
     engine::BigInt CalcOfflineMoney() const;
 
-    // Records the tutorial step just started; the guidance of each step comes with the tutorial.
-    void doTutorial(int flag) { crntTutorialFlag = flag; }
-    // The tutorial's resume point at load: carries on where crntTutorialBackFlag says the
-    // chain stopped. The steps come with the tutorial; until then there is nothing to resume.
-    void doTutorialBack() {}
+    // ---- the tutorial (MuseumTutorial.cpp) ----
+    // Starts step `flag`: closes the goal, cuts off whatever step is still running, then runs
+    // doTutorialAsync(flag) as this manager's task.
+    void doTutorial(int flag);
+    // Records step `flag` (and its resume point when it is a step, 0 to 5), saves a slot,
+    // waits 2 s and runs the step.
+    engine::Task doTutorialAsync(int flag);
+    // At load, once the slot is restored: carries on where crntTutorialBackFlag says the chain
+    // stopped (a step that was running starts again from its beginning).
+    void doTutorialBack();
+    // The six steps: 0 the first goal, 1 the money for level 5 saved, 2 the first projection
+    // at level 5, 3 the first constellation at level 10, 4 after it has appeared, 5 the full
+    // sky at level 15.
+    engine::Task tutorial0();
+    engine::Task tutorial1();
+    engine::Task tutorial2();
+    engine::Task tutorial3();
+    engine::Task tutorial4();
+    engine::Task tutorial5();
+    // The money of the level-ups from level 1 to level 5, whatever the current level.
+    engine::BigInt fullCostToLv5() const;
 
 protected:
     void start() override;
@@ -75,6 +93,13 @@ private:
     engine::BigInt moneyNeededForLv5() const;
     void showVisitorAddMsg() const;
     void showZodiacOpenDialog(const char* zodiacId) const;
+    // The tutorial's pieces of the scene.
+    void showGoal(const std::string& text) const;
+    void showGoalFromId(const char* textId) const;
+    void setProjection(bool on) const;
+    void setStarView(bool on) const;
+    void restoreSkyAfterLv5() const;
+    void showSkyDome() const;
 };
 
 }  // namespace lumenhall

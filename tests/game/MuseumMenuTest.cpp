@@ -117,11 +117,12 @@ TEST_F(MuseumMenu, ATapAtExactlyThePriceRaisesTheLevelAndLeavesTheButtonRed) {
 TEST_F(MuseumMenu, ATapWithoutTheMoneyChangesNothingAndTellsNothing) {
     setMoney(999);
     EXPECT_FALSE(enabledFace());
+    const auto before = shownMsg();  // the tutorial's first message
     tap(kUpgradeBtnPath);
     EXPECT_EQ(data().museumLv, 1);
     EXPECT_EQ(money(), 999);
     EXPECT_EQ(text(menu().museumLvText), "1");
-    EXPECT_EQ(shownMsg(), std::nullopt);
+    EXPECT_EQ(shownMsg(), before);
 
     // Money coming in re-prices the button while the menu stays open.
     data().addMoney(1);
