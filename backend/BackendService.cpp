@@ -13,7 +13,6 @@
 #include "backend/ContentStore.h"
 #include "backend/InputRules.h"
 #include "backend/ServiceError.h"
-#include "backend/Sessions.h"
 
 namespace lumenhall::backend {
 namespace {
@@ -158,11 +157,14 @@ std::unique_ptr<BackendService> BackendService::open(const ServiceOptions& optio
                                                      std::string& error) {
     std::unique_ptr<BackendService> service(new BackendService());
     service->options_ = options;
-    service->accounts_ = AccountStore::open(options.dataDir, options.titleId, error);
+    AccountStore::Settings store;
+    store.dataDir = options.dataDir;
+    store.database = options.database;
+    store.titleId = options.titleId;
+    service->accounts_ = AccountStore::open(store, error);
     if (!service->accounts_) return nullptr;
     service->content_ = ContentStore::open(options.dataDir, error);
     if (!service->content_) return nullptr;
-    service->sessions_ = std::make_unique<Sessions>();
 
     service->server_ = std::make_unique<httplib::Server>();
     httplib::Server& server = *service->server_;
@@ -186,6 +188,12 @@ std::unique_ptr<BackendService> BackendService::open(const ServiceOptions& optio
     service->url_ =
         "http://" + (v6 ? "[" + options.host + "]" : options.host) + ":" + std::to_string(port);
     service->publicUrl_ = options.publicUrl.empty() ? service->url_ : options.publicUrl;
+    std::fprintf(stderr, "lumenhall-backend: accounts in the %s\n",
+                 service->accounts_->describe().c_str());
+    if (service->accounts_->imported() > 0) {
+        std::fprintf(stderr, "lumenhall-backend: imported %zu accounts of %s\n",
+                     service->accounts_->imported(), (options.dataDir / "accounts").c_str());
+    }
     return service;
 }
 
@@ -236,11 +244,9 @@ void BackendService::routes() {
             refuse(res, {401, "NotAuthenticated", "Must be logged in to call this method"});
             return std::nullopt;
         }
-        std::optional<std::string> account = sessions_->accountOf(ticket);
-        if (!account) {
-            refuse(res, {401, "NotAuthenticated",
-                         "The session ticket is not valid or has expired; log in again"});
-        }
+        ServiceError error;
+        std::optional<std::string> account = accounts_->accountOfSession(ticket, error);
+        if (!account) refuse(res, error);
         return account;
     };
 
@@ -259,8 +265,10 @@ void BackendService::routes() {
         std::optional<AccountStore::Login> login =
             accounts_->login(id->get<std::string>(), create, error);
         if (!login) return refuse(res, error);
+        std::optional<std::string> ticket = accounts_->openSession(login->accountKey, error);
+        if (!ticket) return refuse(res, error);
         answer(res, {{"PlayerId", login->playerId},
-                     {"SessionTicket", sessions_->open(login->accountKey)},
+                     {"SessionTicket", *ticket},
                      {"NewlyCreated", login->newlyCreated}});
     });
 

@@ -27,7 +27,6 @@ namespace lumenhall::backend {
 
 class AccountStore;
 class ContentStore;
-class Sessions;
 
 class BackendService {
 public:
@@ -51,7 +50,6 @@ private:
     std::string publicUrl_;
     std::unique_ptr<AccountStore> accounts_;
     std::unique_ptr<ContentStore> content_;
-    std::unique_ptr<Sessions> sessions_;
     std::unique_ptr<httplib::Server> server_;
 };
 

@@ -6,6 +6,16 @@
 #include "engine/net/Url.h"
 
 namespace lumenhall::backend {
+namespace {
+
+constexpr const char* kDatabaseNeeds =
+    "--database needs a postgresql:// address (leave it out for SQLite in --data-dir)";
+
+bool isDatabaseUrl(std::string_view text) {
+    return text.starts_with("postgresql://") || text.starts_with("postgres://");
+}
+
+}  // namespace
 
 std::string serviceUsage() {
     return "Usage: lumenhall-backend --data-dir DIR [options]\n"
@@ -15,7 +25,12 @@ std::string serviceUsage() {
            "\n"
            "Options:\n"
            "  --help             show this help and exit\n"
-           "  --data-dir DIR     where accounts/ and content/ are kept (required)\n"
+           "  --data-dir DIR     where the accounts (accounts.sqlite3) and content/ are kept\n"
+           "                     (required)\n"
+           "  --database URL     keep the accounts in PostgreSQL instead, at\n"
+           "                     postgresql://[user@]host[:port]/dbname (libpq's form; the\n"
+           "                     password from ~/.pgpass or $PGPASSWORD); default\n"
+           "                     $LUMENHALL_BACKEND_DATABASE, else SQLite in DIR\n"
            "  --title-id ID      the title served; requests for any other are refused\n"
            "                     (default $LUMENHALL_BACKEND_TITLE_ID, else \"lumenhall\")\n"
            "  --host ADDRESS     the address to listen on (default 127.0.0.1: this machine only)\n"
@@ -34,6 +49,7 @@ ServiceOptionsResult parseServiceOptions(
         return ServiceOptionsResult{std::nullopt, std::move(message)};
     };
     bool titleGiven = false;
+    bool databaseGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
         std::string v;
@@ -47,6 +63,10 @@ ServiceOptionsResult parseServiceOptions(
         } else if (flag == "--data-dir") {
             if (!value() || v.empty()) return fail("--data-dir needs a directory");
             o.dataDir = v;
+        } else if (flag == "--database") {
+            if (!value() || !isDatabaseUrl(v)) return fail(kDatabaseNeeds);
+            o.database = v;
+            databaseGiven = true;
         } else if (flag == "--title-id") {
             if (!value() || !InputRules::isTitleId(v))
                 return fail("--title-id needs letters, digits, '_' or '-' (at most 64)");
@@ -80,6 +100,14 @@ ServiceOptionsResult parseServiceOptions(
                 return fail(std::string(ServiceOptions::kTitleIdVariable) +
                             " needs letters, digits, '_' or '-' (at most 64)");
             o.titleId = fromEnvironment;
+        }
+    }
+    if (!databaseGiven) {
+        if (const char* fromEnvironment = environment(ServiceOptions::kDatabaseVariable);
+            fromEnvironment && *fromEnvironment) {
+            if (!isDatabaseUrl(fromEnvironment))
+                return fail(std::string(ServiceOptions::kDatabaseVariable) + ": " + kDatabaseNeeds);
+            o.database = fromEnvironment;
         }
     }
     if (o.dataDir.empty()) return fail("--data-dir is required (see --help)");

@@ -11,11 +11,13 @@ namespace lumenhall::backend {
 
 struct ServiceOptions {
     static constexpr const char* kTitleIdVariable = "LUMENHALL_BACKEND_TITLE_ID";
+    static constexpr const char* kDatabaseVariable = "LUMENHALL_BACKEND_DATABASE";
     static constexpr const char* kDefaultTitleId = "lumenhall";
     static constexpr int kDefaultPort = 8790;
 
     bool help = false;
-    std::filesystem::path dataDir;  // accounts/ and content/ live here
+    std::filesystem::path dataDir;  // the accounts' SQLite file and content/ live here
+    std::string database;           // a postgresql:// address; empty: SQLite in dataDir
     std::string titleId = kDefaultTitleId;
     std::string host = "127.0.0.1";  // only this machine, unless asked otherwise
     int port = kDefaultPort;         // 0: any free port (printed at start)
@@ -28,7 +30,8 @@ struct ServiceOptionsResult {
 };
 
 // `environment` reads a variable (null when unset); the title id comes from the flag, else
-// from LUMENHALL_BACKEND_TITLE_ID, else the default.
+// from LUMENHALL_BACKEND_TITLE_ID, else the default; the database from the flag, else from
+// LUMENHALL_BACKEND_DATABASE (which keeps a password off the command line), else SQLite.
 ServiceOptionsResult parseServiceOptions(
     const std::vector<std::string>& args,
     const std::function<const char*(const char*)>& environment);

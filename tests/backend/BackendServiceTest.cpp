@@ -5,17 +5,24 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "backend/ServiceOptions.h"
 #include "engine/render/PngImage.h"
 #include "tests/support/BackendProcess.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestPostgres.h"
 
 namespace lumenhall::backend {
 namespace {
@@ -23,6 +30,7 @@ namespace {
 using nlohmann::json;
 using testing::BackendProcess;
 using testing::TempDir;
+using testing::TestPostgres;
 
 struct Answer {
     int status = 0;
@@ -237,6 +245,70 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"UnknownCall", "POST", "/lumenhall/Client/DeleteEverything", "{}", false, 404,
                 "NotFound"}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// The service on each of its databases: SQLite in the data directory, or PostgreSQL.
+class BackendServiceOn : public BackendService, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        if (!GetParam()) return;
+        if (TestPostgres::serverUrl().empty())
+            GTEST_SKIP() << "no PostgreSQL server: run under scripts/with-test-postgres.sh";
+        postgres = std::make_unique<TestPostgres>();
+        args = {"--database", postgres->url()};
+    }
+    std::unique_ptr<TestPostgres> postgres;
+    std::vector<std::string> args;
+};
+
+TEST_P(BackendServiceOn, KilledMidWriteLosesNoAcknowledgedAccount) {
+    struct Saved {
+        std::string id;
+        std::string count;
+    };
+    std::vector<Saved> acknowledged;
+    std::mutex mutex;
+    {
+        BackendProcess service(data, args);
+        std::atomic<bool> down = false;
+        std::vector<std::thread> writers;
+        for (int w = 0; w < 4; ++w) {
+            writers.emplace_back([&, w] {
+                for (int i = 0; !down; ++i) {
+                    const std::string id = "crash-" + std::to_string(w) + "-" + std::to_string(i);
+                    Answer in = call(service, "LoginWithCustomID",
+                                     {{"CustomId", id}, {"CreateAccount", true}});
+                    if (in.status != 200) return;
+                    const std::string count = std::to_string(i);
+                    if (call(service, "UpdateUserData", {{"Data", {{"count", count}}}},
+                             in.data["SessionTicket"])
+                            .status != 200)
+                        return;
+                    std::lock_guard lock(mutex);
+                    acknowledged.push_back({id, count});
+                }
+            });
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::lock_guard lock(mutex);
+            if (acknowledged.size() >= 60) break;
+        }
+        service.kill();  // with the four writers' next requests on the way
+        down = true;
+        for (std::thread& writer : writers) writer.join();
+    }
+    ASSERT_GE(acknowledged.size(), 60u);
+    BackendProcess restarted(data, args);
+    for (const Saved& saved : acknowledged) {
+        const std::string ticket = login(restarted, saved.id, false);
+        Answer read = call(restarted, "GetUserData", json::object(), ticket);
+        EXPECT_EQ(read.data["Data"], json({{"count", saved.count}})) << saved.id << read.body;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, BackendServiceOn, ::testing::Values(false, true),
+                         [](const auto& p) { return p.param ? "Postgres" : "Sqlite"; });
 
 struct BadStart {
     const char* name;

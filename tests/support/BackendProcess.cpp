@@ -100,7 +100,7 @@ BackendProcess::~BackendProcess() {
 
 int BackendProcess::stop() {
     if (pid_ <= 0) return 0;
-    kill(pid_, SIGTERM);
+    ::kill(pid_, SIGTERM);
     // A service that does not stop within seconds is a fault the exit status shows (137).
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     int status = 0;
@@ -109,12 +109,19 @@ int BackendProcess::stop() {
            std::chrono::steady_clock::now() < deadline) {
         usleep(10000);
     }
-    if (ended == 0) kill(pid_, SIGKILL);
+    if (ended == 0) ::kill(pid_, SIGKILL);
     const int result = ended == pid_
                            ? (WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status))
                            : waitFor(pid_);
     pid_ = -1;
     return result;
+}
+
+void BackendProcess::kill() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    waitFor(pid_);
+    pid_ = -1;
 }
 
 int runBackend(const std::vector<std::string>& args, std::string& output) {

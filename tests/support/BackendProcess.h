@@ -25,6 +25,8 @@ public:
     const std::string& url() const { return url_; }
     // Stops the service and returns its exit status (0 for a clean stop).
     int stop();
+    // Kills the service at once (SIGKILL), wherever it is, as a crash would.
+    void kill();
 
 private:
     pid_t pid_ = -1;
