@@ -56,7 +56,11 @@ std::string usage() {
            "  --unpaced            with --fixed-step: draw frames back to back, no waiting\n"
            "  --quit-after S       close the window after S seconds of game time\n"
            "  --language LANG      text faces for ja, en, zhtw or ko until the game picks its\n"
-           "                       language (a --scene run keeps it)\n";
+           "                       language (a --scene run keeps it); with --gallery, the\n"
+           "                       language of the game's texts too (default ja)\n"
+           "  --gallery DIR        write one PNG per screen (title, museum, menus, dialogs,\n"
+           "                       the projection show, a meteor, a heart) at 1080x1920 into\n"
+           "                       DIR, in a fresh museum of its own, then exit\n";
 }
 
 std::filesystem::path defaultDataDir() {
@@ -90,6 +94,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         } else if (flag == "--data-dir") {
             if (!value(v) || v.empty()) return fail("--data-dir needs a directory");
             o.dataDir = v;
+            o.dataDirGiven = true;
         } else if (flag == "--seed") {
             if (!value(v) || !parseNumber(v, o.seed))
                 return fail("--seed needs a non-negative whole number");
@@ -121,10 +126,15 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             if (!value(v) || (v != "ja" && v != "en" && v != "zhtw" && v != "ko"))
                 return fail("--language needs ja, en, zhtw or ko");
             o.language = v;
+        } else if (flag == "--gallery") {
+            if (!value(v) || v.empty()) return fail("--gallery needs a directory");
+            o.gallery = v;
         } else {
             return fail("unknown option '" + flag + "' (see --help)");
         }
     }
+    if (o.gallery && o.headless)
+        return fail("--gallery draws its pictures in a window, not headless");
     if (o.dataDir.empty()) o.dataDir = defaultDataDir();
     return {o, {}};
 }

@@ -28,6 +28,9 @@ struct Options {
     bool unpaced = false;  // windowed, with fixedStepFps: frames back to back, no waiting
     double quitAfter = 0;  // windowed: close after this much game time; 0 = when the window closes
     std::string language;  // windowed: text faces for ja, en, zhtw or ko; empty = the game's
+    // Write one PNG per screen of the game into this directory at 1080 x 1920, then exit.
+    std::optional<std::filesystem::path> gallery;
+    bool dataDirGiven = false;  // --data-dir was on the command line (the gallery keeps its own)
 };
 
 struct ParseResult {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/Gallery.h"
 #include "app/GameSetup.h"
 #include "engine/core/Runtime.h"
 #include "platform/DemoScene.h"
@@ -13,6 +14,7 @@
 namespace lumenhall::app {
 
 int runWindowedGame(const Options& options) {
+    if (options.gallery) return runGallery(options);
     std::unique_ptr<GameSetup> setup = GameSetup::openOrReport(options);
     if (!setup) return 2;
     engine::Runtime& runtime = setup->runtime();

@@ -1,9 +1,18 @@
 #pragma once
 // How the windowed game runs; main() fills it from the command line.
 
+#include <functional>
 #include <string>
 
 namespace platform {
+
+// What a frame director (the gallery) answers after each frame.
+struct FrameDirection {
+    bool drawNext = true;  // false: the next frame is stepped but not drawn (time skipped cheaply)
+    bool done = false;     // the run ends after this frame
+};
+// Writes the frame just drawn as a PNG; false with `error` set when the file cannot be written.
+using FrameCapture = std::function<bool(const std::string& path, std::string& error)>;
 
 struct WindowedOptions {
     int windowWidth = 540;  // window pixels (logical; the drawable may be larger on high-DPI)
@@ -16,6 +25,9 @@ struct WindowedOptions {
     std::string language;        // "ja", "en", "zhtw", "ko"; empty: the game's text language
     double fixedStep = 0;        // seconds per frame; 0 uses the real frame time
     bool unpaced = false;        // with fixedStep: run frames back to back, no waiting
+    // Called after every frame, before the swap: whether that frame was drawn, and a way to
+    // write it. Empty: no director.
+    std::function<FrameDirection(bool drawn, const FrameCapture& capture)> director;
 };
 
 }  // namespace platform

@@ -59,6 +59,8 @@ public:
     void AddOnTapHeart(Action action) { tapHeartAction.add(std::move(action)); }
 
     bool IsHeart() const;
+    // Shows the heart over the visitor now (a payment tick's roll does this now and then).
+    void showHeart();
     // Hides the heart and counts it off HeartCount; nothing when no heart is shown.
     void hideHeart();
     // An exit handler that switches the given visitor off.
@@ -75,7 +77,6 @@ protected:
 private:
     void onStateTick();
     void onPaymentTick();
-    void showHeart();
     void faceCamera();
     void watchHeart();
 

@@ -26,7 +26,8 @@ class SaveMgr : public SingletonBehaviour<SaveMgr> {
 public:
     static constexpr int kSlotCount = 3;
     std::array<std::string, kSlotCount> saveTags{"save00", "save01", "save02"};
-    std::string settingSaveTag = "save04";
+    static constexpr const char* kSettingSaveFile = "save04";  // the language, sound volumes ...
+    std::string settingSaveTag = kSettingSaveFile;
     int crntSlot = 0;                  // the slot the next save goes to
     LangType crntLang = LangType::ja;  // set by loadLangSetting and changeLang
     bool nowSaving = false;            // a slot save is running

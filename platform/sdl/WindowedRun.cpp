@@ -1,7 +1,8 @@
 // The frame loop of the windowed game.
 // Does: open the devices, feed the runtime one frame at a time (real frame time,
 // or a fixed step), pace frames to the game's target rate, pause and resume on
-// window events, replay a script, take the screenshot, report frame times.
+// window events, replay a script, take the screenshot, hand each frame to a
+// director (the gallery) that may write it or skip drawing, report frame times.
 // Does not: parse the command line (main does) or build scenes (the game does).
 
 #include <SDL.h>
@@ -117,7 +118,16 @@ int runWindowed(const WindowedOptions& options, engine::Runtime& runtime) {
         if (script) input.playScript(script->due(runtime.time().unscaledTime), requests);
         input.stepGestures();
     });
-    runtime.setRenderPhase([&] { engine::SceneRenderer::render(runtime, *renderer); });
+    bool drawFrame = true;  // a director may step frames without drawing them
+    bool drawn = false;
+    runtime.setRenderPhase([&] {
+        drawn = drawFrame;
+        if (drawFrame) engine::SceneRenderer::render(runtime, *renderer);
+    });
+    const FrameCapture capture = [&](const std::string& path, std::string& captureError) {
+        return writeScreenshot(window->viewport(), path, captureError);
+    };
+    bool directorDone = false;
     updateScreen(runtime, *window, *renderer);
 
     FrameStats work, intervals;
@@ -185,7 +195,13 @@ int runWindowed(const WindowedOptions& options, engine::Runtime& runtime) {
 
         updateScreen(runtime, *window, *renderer);
         if (audio) audio->pump();
+        drawn = false;
         runtime.step(static_cast<float>(dt));
+        if (options.director) {
+            FrameDirection direction = options.director(drawn, capture);
+            drawFrame = direction.drawNext;
+            directorDone = direction.done;
+        }
 
         double now = runtime.time().unscaledTime;
         bool screenshotDue = !options.screenshotPath.empty() && !screenshotTaken &&
@@ -204,7 +220,7 @@ int runWindowed(const WindowedOptions& options, engine::Runtime& runtime) {
         window->swap();
         work.add(millisecondsSince(frameStart));
 
-        if (screenshotTaken || runtime.app().quitRequested() ||
+        if (screenshotTaken || directorDone || runtime.app().quitRequested() ||
             (options.quitAfter > 0 && now + 1e-9 >= options.quitAfter)) {
             runtime.app().setPaused(true);
             break;

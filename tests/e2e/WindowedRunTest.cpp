@@ -373,3 +373,31 @@ TEST_F(WindowedRun, ABadScriptIsRefusedWithItsLineBeforeTheWindowOpens) {
 }
 
 }  // namespace
+
+TEST_F(WindowedRun, GalleryWritesEveryScreenAtFullSizeInTheLanguageAsked) {
+    fs::path out = dir_ / "gallery";
+    RunResult r = run("--gallery " + quoted(out.string()) + " --language ko");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::string> expected = {
+        "01-title",        "02-tap-to-start",       "03-loading",         "04-museum-5s",
+        "05-museum-60s",   "06-main-menu-group",    "07-planet-menu",     "08-museum-menu",
+        "09-exhibit-menu", "10-constellation-menu", "11-dialog",          "12-offline-dialog",
+        "13-show-1-beam",  "14-show-2-drawing",     "15-show-3-complete", "16-meteor",
+        "17-heart"};
+    std::vector<unsigned char> previous;
+    for (const std::string& name : expected) {
+        fs::path png = out / (name + ".png");
+        Picture pic = Picture::load(png);
+        ASSERT_EQ(pic.width, 1080) << name << "\n" << r.err;
+        ASSERT_EQ(pic.height, 1920) << name;
+        EXPECT_NE(pic.rgb, previous) << name << " shows the same as the screen before it";
+        previous = pic.rgb;
+        keep(png, "gallery-ko-" + name + ".png");
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()),
+              static_cast<std::ptrdiff_t>(expected.size()));
+    // The texts are the Korean ones: the dialogs were written in the language asked.
+    const std::string log = r.out + r.err;
+    EXPECT_NE(log.find("\xEB\xB0\x95\xEB\xAC\xBC\xEA\xB4\x80"), std::string::npos)  // "museum"
+        << log;
+}
