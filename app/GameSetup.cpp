@@ -37,13 +37,18 @@ namespace {
 void reportSaveData(const std::filesystem::path& dir) {
     std::vector<std::string> names;
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::filesystem::directory_entry& entry = *it;
         std::string name = entry.path().filename().string();
         bool backup =
             name.find(".prev") != std::string::npos || name.find(".corrupt-") != std::string::npos;
         bool device =
             name == engine::Preferences::fileName || name == engine::LocalNotifications::fileName;
-        if (entry.is_regular_file() && name[0] != '.' && !backup && !device) names.push_back(name);
+        // A link or a loop planted in the directory is no save: skipped, never followed.
+        std::error_code kind;
+        const bool regular =
+            entry.symlink_status(kind).type() == std::filesystem::file_type::regular;
+        if (regular && name[0] != '.' && !backup && !device) names.push_back(name);
     }
     std::sort(names.begin(), names.end());
     if (names.empty()) {

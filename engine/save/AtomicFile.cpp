@@ -1,10 +1,13 @@
 #include "engine/save/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <random>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -12,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/util/JsonRead.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -45,10 +49,73 @@ std::string quoted(std::string_view name) {
     return out + "\"";
 }
 
-bool readAll(const fs::path& path, std::string& bytes, std::string& error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+// A name for a new temporary file beside `stem`, unlike any other process's or write's.
+fs::path temporaryName(const fs::path& dir, std::string_view stem) {
+    static std::mt19937_64 random{std::random_device{}() ^ static_cast<std::uint64_t>(::getpid())};
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".%016llx.tmp", static_cast<unsigned long long>(random()));
+    return dir / ("." + std::string(stem) + suffix);
+}
+
+// Writes every byte to `fd` and forces it to the disk.
+bool writeAndFlush(int fd, const fs::path& path, std::string_view bytes, std::string& error) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = "cannot write " + path.filename().string() + ": " + lastErrno();
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0) {
+        error = "cannot flush " + path.filename().string() + ": " + lastErrno();
+        return false;
+    }
+    return true;
+}
+
+// Creates a file that did not exist (a link planted under the name is refused, not followed),
+// writes the bytes and forces them to the disk, so a later rename publishes complete bytes.
+bool writeNewFile(const fs::path& path, std::string_view bytes, std::string& error) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
-        error = lastErrno();
+        error = "cannot create " + path.filename().string() + ": " + lastErrno();
+        return false;
+    }
+    bool ok = writeAndFlush(fd, path, bytes, error);
+    if (::close(fd) != 0 && ok) {
+        error = "cannot close " + path.filename().string() + ": " + lastErrno();
+        ok = false;
+    }
+    if (!ok) ::unlink(path.c_str());
+    return ok;
+}
+
+// Writes the bytes to a new temporary file beside `stem`, under a fresh name; `temp` is its path.
+bool writeTemporary(const fs::path& dir, std::string_view stem, std::string_view bytes,
+                    fs::path& temp, std::string& error) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        temp = temporaryName(dir, stem);
+        if (writeNewFile(temp, bytes, error)) return true;
+        if (errno != EEXIST) return false;
+    }
+    return false;
+}
+
+bool readAll(const fs::path& path, std::string& bytes, std::string& error) {
+    // No link is followed and nothing but a regular file is read: a pipe planted under the name
+    // would block the start forever.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno == ELOOP ? "it is a symbolic link" : lastErrno();
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = "it is not a regular file";
+        ::close(fd);
         return false;
     }
     bytes.clear();
@@ -68,72 +135,33 @@ bool readAll(const fs::path& path, std::string& bytes, std::string& error) {
     return true;
 }
 
-// Writes a whole file and forces it to the disk, so a later rename publishes complete bytes.
-// `mode` is O_TRUNC to replace a scratch file or O_EXCL to never touch an existing one.
-bool writeDurably(const fs::path& path, std::string_view bytes, std::string& error,
-                  int mode = O_TRUNC) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | mode | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = "cannot create " + path.filename().string() + ": " + lastErrno();
-        return false;
-    }
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error = "cannot write " + path.filename().string() + ": " + lastErrno();
-            ::close(fd);
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0) {
-        error = "cannot flush " + path.filename().string() + ": " + lastErrno();
-        ::close(fd);
-        return false;
-    }
-    if (::close(fd) != 0) {
-        error = "cannot close " + path.filename().string() + ": " + lastErrno();
-        return false;
-    }
-    return true;
-}
-
-// A rename is only durable once the directory entry itself reaches the disk.
-bool syncDirectory(const fs::path& dir, std::string& error) {
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0 || ::fsync(fd) != 0) {
-        error = "cannot flush the directory " + dir.string() + ": " + lastErrno();
-        if (fd >= 0) ::close(fd);
-        return false;
-    }
-    ::close(fd);
-    return true;
+bool somethingAt(const fs::path& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
 }
 
 // Gives `from` a second name without copying; falls back to a copy where the file system has
-// no hard links. Never replaces an existing `to`.
+// no hard links. Never replaces an existing `to`, nor follows a link there.
 bool linkOrCopy(const fs::path& from, const fs::path& to, std::string& error) {
     if (::link(from.c_str(), to.c_str()) == 0) return true;
+    if (errno == EEXIST) {
+        error = to.filename().string() + " exists already";
+        return false;
+    }
     std::string bytes;
     if (!readAll(from, bytes, error)) return false;
-    return writeDurably(to, bytes, error, O_EXCL);
+    return writeNewFile(to, bytes, error);
 }
 
 bool parseObject(const std::string& bytes, nlohmann::json& out, std::string& why) {
-    try {
-        nlohmann::json parsed = nlohmann::json::parse(bytes);
-        if (!parsed.is_object()) {
-            why = "the document is not a JSON object";
-            return false;
-        }
-        out = std::move(parsed);
-        return true;
-    } catch (const nlohmann::json::parse_error& e) {
-        why = e.what();
+    nlohmann::json parsed;
+    if (!parseJson(bytes, parsed, why)) return false;
+    if (!parsed.is_object()) {
+        why = "the document is not a JSON object";
         return false;
     }
+    out = std::move(parsed);
+    return true;
 }
 
 }  // namespace
@@ -158,6 +186,17 @@ void AtomicFile::checkName(std::string_view name) {
     }
 }
 
+bool AtomicFile::syncDirectory(const fs::path& dir, std::string& error) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) {
+        error = "cannot flush the directory " + dir.string() + ": " + lastErrno();
+        if (fd >= 0) ::close(fd);
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
 bool AtomicFile::prepareDirectory(const fs::path& dir, std::string& error) {
     std::error_code ec;
     fs::create_directories(dir, ec);
@@ -170,9 +209,9 @@ bool AtomicFile::prepareDirectory(const fs::path& dir, std::string& error) {
         return false;
     }
     // Permission bits do not tell the whole story (read-only mounts, root); writing does.
-    fs::path probe = dir / ".write-probe";
+    fs::path probe;
     std::string why;
-    if (!writeDurably(probe, "", why)) {
+    if (!writeTemporary(dir, "write-probe", "", probe, why)) {
         error = "the data directory " + dir.string() + " is not writable: " + why;
         return false;
     }
@@ -180,22 +219,51 @@ bool AtomicFile::prepareDirectory(const fs::path& dir, std::string& error) {
     return true;
 }
 
-bool AtomicFile::exists() const {
+void AtomicFile::removeStaleTemporaries(const fs::path& dir) {
     std::error_code ec;
-    return fs::exists(path(), ec);
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() < 5 || name.front() != '.' || !name.ends_with(".tmp")) continue;
+        std::error_code kind;
+        if (it->symlink_status(kind).type() != fs::file_type::regular) continue;
+        ::unlink(it->path().c_str());
+    }
 }
 
-bool AtomicFile::write(std::string_view bytes, std::string& error) const {
-    fs::path temp = tempPath();
-    if (!writeDurably(temp, bytes, error)) {
+bool AtomicFile::replace(const fs::path& target, std::string_view bytes, std::string& error) {
+    fs::path temp;
+    const fs::path dir = target.parent_path();
+    if (!writeTemporary(dir, target.filename().string(), bytes, temp, error)) return false;
+    reachedStep("temporary written", target);
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        error = "cannot replace " + target.filename().string() + ": " + lastErrno();
         ::unlink(temp.c_str());
         return false;
     }
+    std::string syncError;
+    if (!syncDirectory(dir, syncError)) Log::error(syncError);
+    reachedStep("renamed", target);
+    return true;
+}
+
+bool AtomicFile::readRegular(const fs::path& path, std::string& bytes, std::string& error) {
+    return readAll(path, bytes, error);
+}
+
+bool AtomicFile::exists() const {
+    return somethingAt(path());
+}
+
+bool AtomicFile::write(std::string_view bytes, std::string& error) const {
+    fs::path temp;
+    if (!writeTemporary(dir_, name_, bytes, temp, error)) return false;
+    reachedStep("temporary written", path());
     std::string backupError;
     if (!keepBackupOfCurrent(backupError)) {
         // The new version still goes in; only the fallback copy is older than it should be.
         Log::error("cannot keep a backup of " + name_ + ": " + backupError);
     }
+    reachedStep("backup kept", path());
     if (::rename(temp.c_str(), path().c_str()) != 0) {
         error = "cannot replace " + name_ + ": " + lastErrno();
         ::unlink(temp.c_str());
@@ -203,6 +271,7 @@ bool AtomicFile::write(std::string_view bytes, std::string& error) const {
     }
     std::string syncError;
     if (!syncDirectory(dir_, syncError)) Log::error(syncError);
+    reachedStep("renamed", path());
     return true;
 }
 
@@ -213,12 +282,14 @@ bool AtomicFile::keepBackupOfCurrent(std::string& error) const {
         ::unlink(backupPath().c_str());
         return true;
     }
-    fs::path temp = backupTempPath();
-    ::unlink(temp.c_str());
-    if (!linkOrCopy(path(), temp, error)) {
-        ::unlink(temp.c_str());
-        return false;
+    fs::path temp;
+    bool linked = false;
+    for (int attempt = 0; attempt < 8 && !linked; ++attempt) {
+        temp = temporaryName(dir_, name_ + ".prev");
+        linked = linkOrCopy(path(), temp, error);
+        if (!linked && !somethingAt(temp)) break;  // not a clash with another name: give up
     }
+    if (!linked) return false;
     if (::rename(temp.c_str(), backupPath().c_str()) != 0) {
         error = lastErrno();
         ::unlink(temp.c_str());
@@ -227,10 +298,9 @@ bool AtomicFile::keepBackupOfCurrent(std::string& error) const {
     return true;
 }
 
-fs::path AtomicFile::keepAside(const fs::path& damaged) const {
-    std::error_code ec;
+fs::path AtomicFile::keepAside(const fs::path& damaged) {
     fs::path aside;
-    for (int n = 1; aside.empty() || fs::exists(aside, ec); ++n) {
+    for (int n = 1; aside.empty() || somethingAt(aside); ++n) {
         aside = damaged;
         aside += ".corrupt-" + std::to_string(n);
     }
@@ -244,30 +314,27 @@ fs::path AtomicFile::keepAside(const fs::path& damaged) const {
 
 // Puts the good copy over the damaged file in one step, leaving the backup as it is.
 void AtomicFile::restoreFrom(std::string_view goodBytes, const std::string& who) const {
-    fs::path temp = tempPath();
     std::string error;
-    if (!writeDurably(temp, goodBytes, error)) {
+    if (!replace(path(), goodBytes, error)) {
         Log::error(who + ": cannot write the recovered " + name_ + " back: " + error);
-        ::unlink(temp.c_str());
-        return;
     }
-    if (::rename(temp.c_str(), path().c_str()) != 0) {
-        Log::error(who + ": cannot write the recovered " + name_ + " back: " + lastErrno());
-        ::unlink(temp.c_str());
-        return;
-    }
-    if (!syncDirectory(dir_, error)) Log::error(error);
 }
 
 bool AtomicFile::readObject(nlohmann::json& out, std::string_view owner) const {
     const std::string who(owner);
     std::string bytes, error, why;
-    if (!exists()) return false;
-    if (!readAll(path(), bytes, error)) {
+    struct stat info {};
+    if (::lstat(path().c_str(), &info) != 0) return false;
+    if (!S_ISREG(info.st_mode)) {
+        // A link, a directory or a pipe where a save should be: skipped like a damaged file.
+        why = S_ISLNK(info.st_mode) ? "it is a symbolic link" : "it is not a regular file";
+    } else if (!readAll(path(), bytes, error)) {
+        // Not damage but a file this process cannot read: leave it alone.
         Log::error(who + ": cannot read " + name_ + ": " + error);
         return false;
+    } else if (parseObject(bytes, out, why)) {
+        return true;
     }
-    if (parseObject(bytes, out, why)) return true;
 
     fs::path aside = keepAside(path());
     if (aside.empty()) {
@@ -280,9 +347,8 @@ bool AtomicFile::readObject(nlohmann::json& out, std::string_view owner) const {
 
     std::string backupBytes, backupWhy;
     fs::path backup = backupPath();
-    std::error_code ec;
-    if (fs::exists(backup, ec) && readAll(backup, backupBytes, error)) {
-        if (parseObject(backupBytes, out, backupWhy)) {
+    if (somethingAt(backup)) {
+        if (readAll(backup, backupBytes, backupWhy) && parseObject(backupBytes, out, backupWhy)) {
             Log::error(who + ": " + name_ + " recovered from its last good copy " +
                        backup.filename().string());
             restoreFrom(backupBytes, who);
@@ -298,6 +364,25 @@ bool AtomicFile::readObject(nlohmann::json& out, std::string_view owner) const {
     }
     ::unlink(path().c_str());
     return false;
+}
+
+bool AtomicFile::recoverFromBackup(std::string_view why, nlohmann::json& out,
+                                   std::string_view owner, const Fits& fits) const {
+    const std::string who(owner);
+    fs::path aside = keepAside(path());
+    Log::error(who + ": " + name_ + " holds what cannot be used (" + std::string(why) + ")" +
+               (aside.empty() ? std::string() : "; kept aside as " + aside.filename().string()));
+    std::string backupBytes, backupWhy;
+    nlohmann::json backup;
+    if (!somethingAt(backupPath()) || !readAll(backupPath(), backupBytes, backupWhy) ||
+        !parseObject(backupBytes, backup, backupWhy) || !fits(backup)) {
+        return false;
+    }
+    Log::error(who + ": " + name_ + " recovered from its last good copy " +
+               backupPath().filename().string());
+    restoreFrom(backupBytes, who);
+    out = std::move(backup);
+    return true;
 }
 
 bool AtomicFile::remove(std::string& error) const {

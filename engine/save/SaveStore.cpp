@@ -1,10 +1,13 @@
 #include "engine/save/SaveStore.h"
 
+#include <unistd.h>
+
 #include <stdexcept>
 #include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/save/AtomicFile.h"
+#include "engine/util/JsonRead.h"
 
 namespace engine {
 namespace {
@@ -23,7 +26,59 @@ std::string addressText(std::string_view file, std::string_view tag) {
 
 std::unique_ptr<SaveStore> SaveStore::open(const std::filesystem::path& dir, std::string& error) {
     if (!AtomicFile::prepareDirectory(dir, error)) return nullptr;
-    return std::unique_ptr<SaveStore>(new SaveStore(dir));
+    AtomicFile::removeStaleTemporaries(dir);
+    std::unique_ptr<SaveStore> store(new SaveStore(dir));
+    if (!store->finishInterruptedChange(error)) return nullptr;
+    return store;
+}
+
+// The journal holds the complete new bytes of every file of a change: {"files": {name: text}}.
+// Once it is on the disk the change has happened; writing the files again is harmless.
+bool SaveStore::finishInterruptedChange(std::string& error) {
+    const std::filesystem::path journal = dir_ / journalName;
+    if (::access(journal.c_str(), F_OK) != 0) return true;
+    std::string bytes, why;
+    nlohmann::json doc;
+    std::vector<std::pair<std::string, std::string>> files;
+    bool readable = AtomicFile::readRegular(journal, bytes, why) && parseJson(bytes, doc, why);
+    if (readable) {
+        const auto list = doc.is_object() ? doc.find("files") : doc.end();
+        if (list == doc.end() || !list->is_object()) {
+            why = "it is not a list of files";
+            readable = false;
+        } else {
+            try {
+                for (const auto& [name, content] : list->items()) {
+                    AtomicFile::checkName(name);
+                    files.emplace_back(name, content.get<std::string>());
+                }
+            } catch (const std::exception& e) {
+                why = e.what();
+                readable = false;
+            }
+        }
+    }
+    if (!readable) {
+        // It is renamed into place whole, so only outside damage gets here; the files are as
+        // they were before that change began.
+        const std::filesystem::path aside = AtomicFile::keepAside(journal);
+        Log::error(std::string(owner) + ": the journal of an unfinished change is damaged (" + why +
+                   ") and was not applied" +
+                   (aside.empty() ? "" : "; kept aside as " + aside.filename().string()));
+        if (!aside.empty()) ::unlink(journal.c_str());
+        return true;
+    }
+    for (const auto& [name, content] : files) {
+        if (!AtomicFile(dir_, name).write(content, why)) {
+            error = "cannot finish the last change to the saves in " + dir_.string() + ": " + why;
+            return false;
+        }
+    }
+    ::unlink(journal.c_str());
+    if (!AtomicFile::syncDirectory(dir_, why)) Log::error(why);
+    Log::info(std::string(owner) + ": finished the last change, interrupted before it was " +
+              "written (" + std::to_string(files.size()) + " files)");
+    return true;
 }
 
 SaveAddress SaveStore::parseAddress(std::string_view address) {
@@ -53,6 +108,7 @@ bool SaveStore::exists(std::string_view file, std::string_view tag) {
 
 bool SaveStore::deleteFile(std::string_view file) {
     AtomicFile target(dir_, file);
+    if (auto staged = staged_.find(file); staged != staged_.end()) staged_.erase(staged);
     std::string error;
     if (!target.remove(error)) {
         Log::error(std::string(owner) + ": cannot delete " + std::string(file) + ": " + error);
@@ -65,6 +121,7 @@ bool SaveStore::deleteFile(std::string_view file) {
 
 const nlohmann::json* SaveStore::document(std::string_view file) {
     AtomicFile source(dir_, file);
+    if (auto staged = staged_.find(file); staged != staged_.end()) return &staged->second.doc;
     auto cached = cache_.find(file);
     if (cached == cache_.end()) {
         nlohmann::json doc;
@@ -75,43 +132,110 @@ const nlohmann::json* SaveStore::document(std::string_view file) {
     return cached->second ? &*cached->second : nullptr;
 }
 
-const nlohmann::json* SaveStore::findValue(std::string_view file, std::string_view tag,
-                                           const std::string& typeName) {
-    const nlohmann::json* doc = document(file);
-    if (doc == nullptr) return nullptr;
-    auto entry = doc->find(tag);
-    if (entry == doc->end()) return nullptr;
-    auto type = entry->find("type");
+SaveStore::Lookup SaveStore::findValue(const nlohmann::json& doc, std::string_view tag,
+                                       const std::string& typeName, const nlohmann::json*& value,
+                                       std::string& why) {
+    auto entry = doc.find(tag);
+    if (entry == doc.end()) return Lookup::absent;
+    auto type = entry->is_object() ? entry->find("type") : entry->end();
     if (!entry->is_object() || type == entry->end() || !type->is_string() ||
         !entry->contains("value")) {
-        Log::error(std::string(owner) + ": " + addressText(file, tag) + " is not a typed value");
-        return nullptr;
+        why = "is not a typed value";
+        return Lookup::unusable;
     }
     if (*type != typeName) {
-        Log::error(std::string(owner) + ": " + addressText(file, tag) + " was saved as " +
-                   type->get<std::string>() + ", not as " + typeName);
-        return nullptr;
+        why = "was saved as " + type->get<std::string>() + ", not as " + typeName;
+        return Lookup::unusable;
     }
-    return &(*entry)["value"];
+    value = &(*entry)["value"];
+    return Lookup::found;
+}
+
+const nlohmann::json* SaveStore::recover(std::string_view file, std::string_view tag,
+                                         const std::string& why,
+                                         const std::function<bool(const nlohmann::json&)>& fits) {
+    const std::string address = addressText(file, tag);
+    Log::error(std::string(owner) + ": " + address + " " + why);
+    // A change in progress holds newer values than any copy on the disk: nothing to go back to.
+    if (staged_.contains(file) || keptAside_.contains(file)) return nullptr;
+    keptAside_.emplace(file);
+    nlohmann::json backup;
+    if (!AtomicFile(dir_, file).recoverFromBackup(address + " " + why, backup, owner, fits))
+        return nullptr;
+    keptAside_.erase(std::string(file));
+    auto& entry = cache_.insert_or_assign(std::string(file), std::move(backup)).first->second;
+    return &*entry;
 }
 
 bool SaveStore::writeEntry(std::string_view file, std::string_view tag, const std::string& typeName,
                            nlohmann::json value) {
-    AtomicFile target(dir_, file);
+    AtomicFile::checkName(file);
     const nlohmann::json* current = document(file);
     // Changed on a copy: when the write fails the cache must still match the disk.
-    nlohmann::json doc = current ? *current : nlohmann::json::object();
-    doc[std::string(tag)] = {{"type", typeName}, {"value", std::move(value)}};
-    std::string error;
+    Staged next{current ? *current : nlohmann::json::object(), {}};
+    next.doc[std::string(tag)] = {{"type", typeName}, {"value", std::move(value)}};
     try {
-        if (target.write(doc.dump(1), error)) {
-            cache_.insert_or_assign(std::string(file), std::move(doc));
-            return true;
-        }
+        next.bytes = next.doc.dump(1);
     } catch (const nlohmann::json::exception& e) {
-        error = e.what();  // a string that is not UTF-8
+        // A string that is not UTF-8.
+        Log::error(std::string(owner) + ": cannot save " + addressText(file, tag) + ": " +
+                   e.what());
+        return false;
     }
+    staged_.insert_or_assign(std::string(file), std::move(next));
+    if (openChanges_ > 0) return true;
+    std::string error;
+    if (writeStaged(error)) return true;
     Log::error(std::string(owner) + ": cannot save " + addressText(file, tag) + ": " + error);
+    return false;
+}
+
+bool SaveStore::writeStaged(std::string& error) {
+    std::map<std::string, Staged, std::less<>> files = std::move(staged_);
+    staged_.clear();
+    const bool together = files.size() > 1;
+    const std::filesystem::path journalPath = dir_ / journalName;
+    if (together) {
+        nlohmann::json journal = {{"files", nlohmann::json::object()}};
+        for (const auto& [name, file] : files) journal["files"][name] = file.bytes;
+        if (!AtomicFile::replace(journalPath, journal.dump(), error)) return false;
+        // From here the change has happened: after a crash the next start writes the files.
+    }
+    for (auto& [name, file] : files) {
+        if (!AtomicFile(dir_, name).write(file.bytes, error)) {
+            if (together) error = name + ": " + error + "; the next start finishes the change";
+            return false;
+        }
+        keptAside_.erase(name);
+        cache_.insert_or_assign(name, std::move(file.doc));
+    }
+    if (together) {
+        // Left behind, it would take a later start back to these versions.
+        ::unlink(journalPath.c_str());
+        if (!AtomicFile::syncDirectory(dir_, error)) Log::error(error);
+        AtomicFile::reachedStep("journal removed", journalPath);
+    }
+    return true;
+}
+
+SaveStore::Change::Change(SaveStore& store) : store_(&store) {
+    ++store_->openChanges_;
+}
+
+SaveStore::Change::~Change() {
+    if (store_) commit();
+}
+
+bool SaveStore::Change::commit() {
+    if (!store_) return true;
+    SaveStore& store = *store_;
+    store_ = nullptr;
+    if (--store.openChanges_ > 0) return true;
+    std::string names;
+    for (const auto& [name, file] : store.staged_) names += (names.empty() ? "" : ", ") + name;
+    std::string error;
+    if (store.writeStaged(error)) return true;
+    Log::error(std::string(owner) + ": cannot save " + names + ": " + error);
     return false;
 }
 
@@ -120,12 +244,6 @@ bool SaveStore::refuseNonFinite(std::string_view file, std::string_view tag) {
     Log::error(std::string(owner) + ": cannot save " + addressText(file, tag) +
                ": NaN and infinity cannot be saved");
     return false;
-}
-
-void SaveStore::reportUnreadable(std::string_view file, std::string_view tag,
-                                 const std::string& typeName, const char* why) {
-    Log::error(std::string(owner) + ": " + addressText(file, tag) + " cannot be read as " +
-               typeName + ": " + why);
 }
 
 }  // namespace engine

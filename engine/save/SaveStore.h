@@ -7,7 +7,16 @@
 //
 // Writes reach the disk before save() returns, each replacing its file atomically (AtomicFile);
 // reads come from a per-file cache, since the game asks for the same file many times a frame.
-// One store owns its directory: files changed behind its back are not noticed.
+// Saves made while a Change is open are written together when it ends: a journal of the new
+// files goes first, and a start that finds it (the process died in between) finishes it, so
+// after a crash at any moment all of them are on the disk or none.
+//
+// A value that is there but cannot be read as its type (a damaged or hand-edited file) is not
+// read as absent, which would let the game save its defaults over it: the file is kept aside
+// and the last good copy is used, as for a file that does not parse.
+//
+// One store owns its directory: files changed behind its back are not noticed, and opening it
+// finishes an interrupted change and clears temporary files left by a killed writer.
 
 #include <cmath>
 #include <filesystem>
@@ -15,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -34,8 +44,11 @@ struct SaveAddress {
 
 class SaveStore {
 public:
+    // The name of the journal of an unfinished change, beside the files.
+    static constexpr std::string_view journalName = ".journal";
+
     // The directory is created if needed. Returns null with a one-line `error` when it cannot be
-    // created or written.
+    // created or written, or when an interrupted change cannot be finished.
     static std::unique_ptr<SaveStore> open(const std::filesystem::path& dir, std::string& error);
 
     // Throws std::invalid_argument for an unsafe file name or a query other than "?tag=".
@@ -43,6 +56,23 @@ public:
 
     SaveStore(const SaveStore&) = delete;
     SaveStore& operator=(const SaveStore&) = delete;
+
+    // While one lives, save() keeps its values in memory (loads see them); the outermost
+    // Change writes them all as one when it is committed or destroyed. A purchase opens one
+    // around the wallet, the planet and the constellations it changes.
+    class Change {
+    public:
+        explicit Change(SaveStore& store);
+        ~Change();
+        Change(const Change&) = delete;
+        Change& operator=(const Change&) = delete;
+        // Writes what was saved since the outermost Change opened; false (logged, nothing
+        // written, the values of before kept) when it cannot. An inner Change commits nothing.
+        bool commit();
+
+    private:
+        SaveStore* store_;
+    };
 
     const std::filesystem::path& directory() const { return dir_; }
 
@@ -71,18 +101,41 @@ public:
 private:
     explicit SaveStore(std::filesystem::path dir) : dir_(std::move(dir)) {}
 
+    // How the value under a tag reads: absent, there (`value` set), or unusable (`why` set).
+    enum class Lookup { absent, found, unusable };
+    // Reads a value as T from a document; false with `why` when it is there but does not fit.
+    template <class T>
+    static bool readValue(const nlohmann::json& doc, std::string_view tag,
+                          const std::string& typeName, std::optional<T>& out, std::string& why);
+    static Lookup findValue(const nlohmann::json& doc, std::string_view tag,
+                            const std::string& typeName, const nlohmann::json*& value,
+                            std::string& why);
+
     const nlohmann::json* document(std::string_view file);
-    const nlohmann::json* findValue(std::string_view file, std::string_view tag,
-                                    const std::string& typeName);
+    // A value of `file` cannot be used: kept aside, and the backup read when it fits.
+    const nlohmann::json* recover(std::string_view file, std::string_view tag,
+                                  const std::string& why,
+                                  const std::function<bool(const nlohmann::json&)>& fits);
     bool writeEntry(std::string_view file, std::string_view tag, const std::string& typeName,
                     nlohmann::json value);
+    // Writes the staged files: one directly, several through the journal.
+    bool writeStaged(std::string& error);
+    bool finishInterruptedChange(std::string& error);
     static bool refuseNonFinite(std::string_view file, std::string_view tag);
-    static void reportUnreadable(std::string_view file, std::string_view tag,
-                                 const std::string& typeName, const char* why);
+
+    struct Staged {
+        nlohmann::json doc;
+        std::string bytes;
+    };
 
     std::filesystem::path dir_;
-    // Absent files are cached too, so asking again does not touch the disk.
+    // What is on the disk. Absent files are cached too, so asking again does not touch it.
     std::map<std::string, std::optional<nlohmann::json>, std::less<>> cache_;
+    // Files whose damage was kept aside already, until they are written again.
+    std::set<std::string, std::less<>> keptAside_;
+    // Saves waiting for the open Change to end, by file.
+    std::map<std::string, Staged, std::less<>> staged_;
+    int openChanges_ = 0;
 };
 
 template <class T>
@@ -95,17 +148,42 @@ bool SaveStore::save(std::string_view file, std::string_view tag, const T& value
 }
 
 template <class T>
-std::optional<T> SaveStore::load(std::string_view file, std::string_view tag) {
-    const std::string typeName = SaveType<T>::name();
-    const nlohmann::json* value = findValue(file, tag, typeName);
-    if (value == nullptr) return std::nullopt;
+bool SaveStore::readValue(const nlohmann::json& doc, std::string_view tag,
+                          const std::string& typeName, std::optional<T>& out, std::string& why) {
+    const nlohmann::json* value = nullptr;
+    switch (findValue(doc, tag, typeName, value, why)) {
+        case Lookup::absent:
+            out.reset();
+            return true;
+        case Lookup::unusable:
+            return false;
+        case Lookup::found:
+            break;
+    }
     try {
-        return value->get<T>();
+        out = value->get<T>();
+        return true;
     } catch (const std::exception& e) {
         // JSON errors, and those a type's own reader raises for a value it rejects.
-        reportUnreadable(file, tag, typeName, e.what());
-        return std::nullopt;
+        why = "cannot be read as " + typeName + ": " + e.what();
+        return false;
     }
+}
+
+template <class T>
+std::optional<T> SaveStore::load(std::string_view file, std::string_view tag) {
+    const std::string typeName = SaveType<T>::name();
+    const nlohmann::json* doc = document(file);
+    if (doc == nullptr) return std::nullopt;
+    std::optional<T> value;
+    std::string why;
+    if (readValue(*doc, tag, typeName, value, why)) return value;
+    auto fits = [&](const nlohmann::json& backup) {
+        std::string ignored;
+        return readValue(backup, tag, typeName, value, ignored);
+    };
+    if (recover(file, tag, why, fits) == nullptr) return std::nullopt;
+    return value;
 }
 
 template <class T>

@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/util/JsonRead.h"
+
 namespace lumenhall {
 namespace {
 
@@ -274,6 +276,13 @@ bool readTableFile(const std::filesystem::path& path, TableFile& out, std::strin
         return false;
     }
     const std::string text = buffer.str();
+    // nlohmann copies and prints values recursively: a table nested thousands deep would
+    // overflow the stack long after this read.
+    if (engine::jsonNestingDepth(text) > engine::kMaxJsonDepth) {
+        error =
+            out.where("nested deeper than " + std::to_string(engine::kMaxJsonDepth) + " levels");
+        return false;
+    }
     try {
         out.document = json::parse(text);
     } catch (const json::parse_error& e) {
@@ -281,6 +290,10 @@ bool readTableFile(const std::filesystem::path& path, TableFile& out, std::strin
         const std::size_t at = e.byte > 0 ? static_cast<std::size_t>(e.byte) - 1 : 0;
         error = path.string() + ":" + lineColumn(text, at) +
                 ": syntax error: " + parserReason(e.what());
+        return false;
+    } catch (const json::exception& e) {
+        // A number beyond a double (1e400) and whatever else the parser refuses.
+        error = out.where(parserReason(e.what()));
         return false;
     }
     return true;

@@ -102,6 +102,12 @@ engine::Task SaveMgr::saveAllData(int slot) {
                       elapsedSince(started));
 }
 
+void SaveMgr::saveTogether(const std::function<void()>& saves) {
+    engine::SaveStore::Change change(requireStore());
+    saves();
+    change.commit();
+}
+
 void SaveMgr::deleteSaveData(int slot) {
     const std::string* file = slotFile(slot);
     if (!file) return;

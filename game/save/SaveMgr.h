@@ -8,6 +8,7 @@
 //    written by DataMgr through save() and load().
 
 #include <array>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -108,6 +109,10 @@ public:
     bool tLoadReactiveArray(int slot, const std::string& tag,
                             const std::vector<engine::ObservableValue<T>*>& data,
                             const std::vector<T>& defaultValues);
+
+    // Runs `saves` as one change: every file they save (a purchase's wallet, planet and
+    // constellations) reaches the disk together, so a crash keeps all of them or none.
+    void saveTogether(const std::function<void()>& saves);
 
     // A whole value under the empty key of `fileName`.
     template <class T>

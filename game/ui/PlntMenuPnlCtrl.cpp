@@ -13,6 +13,7 @@
 #include "game/economy/UtilityMgr.h"
 #include "game/master/MstMgr.h"
 #include "game/museum/MuseumMgr.h"
+#include "game/save/SaveMgr.h"
 #include "game/sky/SkyMgr.h"
 #include "game/ui/UpgradeBtnCtrl.h"
 
@@ -163,11 +164,19 @@ void PlntMenuPnlCtrl::upgradePlnt() {
     if (SkyMgr* sky = SkyMgr::Instance()) {
         unlocked = sky->GetUnlockZodiacList(ZodiacLockCondType::PlntLv, {std::to_string(lv + 1)});
     }
-    data->cnsmMoney(data->getPlntUpgradeCost(0));
-    data->updateItemAllImmediate();
-    // The museum hears the new level inside this call (capacity, announcements, rates).
-    data->updatePlntLvup(DataMgr::kPlanetId);
-    if (!unlocked.empty()) data->insertZodiac(unlocked);
+    auto buy = [&] {
+        data->cnsmMoney(data->getPlntUpgradeCost(0));
+        data->updateItemAllImmediate();
+        // The museum hears the new level inside this call (capacity, announcements, rates).
+        data->updatePlntLvup(DataMgr::kPlanetId);
+        if (!unlocked.empty()) data->insertZodiac(unlocked);
+    };
+    // The money, the level and the constellations it unlocks reach the disk as one.
+    if (SaveMgr* save = SaveMgr::Instance()) {
+        save->saveTogether(buy);
+    } else {
+        buy();
+    }
     updatePlntLvBar();
     updateMoneyBoostText();
     updateShardBoostText();

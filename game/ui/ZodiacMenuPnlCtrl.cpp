@@ -12,6 +12,7 @@
 #include "game/economy/UtilityMgr.h"
 #include "game/master/MstMgr.h"
 #include "game/master/TextFormat.h"
+#include "game/save/SaveMgr.h"
 #include "game/sky/SkyMgr.h"
 #include "game/ui/BtnBase.h"
 #include "game/ui/DialogPnlCtrl.h"
@@ -180,9 +181,17 @@ void ZodiacMenuPnlCtrl::projectZodiac() {
     }
     const engine::BigInt cost = data->getZodiacCreateCost();
     if (!data->cnfmShard(cost, true)) return;  // the wallet has told the player
-    data->cnsmShard(cost);
-    data->updateItemAllImmediate();
-    data->updateZodiac(zodiac.id, true);
+    auto project = [&] {
+        data->cnsmShard(cost);
+        data->updateItemAllImmediate();
+        data->updateZodiac(zodiac.id, true);
+    };
+    // The shards and the projection reach the disk as one.
+    if (SaveMgr* save = SaveMgr::Instance()) {
+        save->saveTogether(project);
+    } else {
+        project();
+    }
     if (SkyMgr* sky = SkyMgr::Instance()) {
         sky->changeStarStateTo(crntSelectedZodiacIndex, ZodiacStateType::Appear);
     }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -77,13 +78,13 @@ TEST_F(PreferencesTest, UnsavedChangesAreWrittenWhenTheStoreCloses) {
 TEST_F(PreferencesTest, AFailedSaveIsReportedAndCanBeRetried) {
     auto prefs = open();
     prefs->setString("lang", "ko");
-    fs::create_directory(dir / ".prefs.json.tmp");  // blocks the temporary file, even for root
-    LogCapture capture;
-    EXPECT_FALSE(prefs->save());
-    EXPECT_EQ(capture.countContaining("Preferences: cannot save prefs.json: cannot create"), 1);
-    EXPECT_FALSE(fs::exists(dir / "prefs.json"));
-
-    fs::remove(dir / ".prefs.json.tmp");
+    {
+        lumenhall::testing::FileSizeLimit fullDisk;
+        LogCapture capture;
+        EXPECT_FALSE(prefs->save());
+        EXPECT_EQ(capture.countContaining("Preferences: cannot save prefs.json: cannot write"), 1);
+        EXPECT_FALSE(fs::exists(dir / "prefs.json"));
+    }
     EXPECT_TRUE(prefs->save());
     EXPECT_EQ(open()->getString("lang"), "ko");
 }

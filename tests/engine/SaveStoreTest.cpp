@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/save/AtomicFile.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -62,6 +65,17 @@ namespace {
 
 using lumenhall::testing::readFile;
 using lumenhall::testing::writeFile;
+
+// Whether a write of `name` left its temporary file (".<name>.<random>.tmp") behind.
+bool hasTemporaryFile(const fs::path& dir, const std::string& name) {
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string file = entry.path().filename().string();
+        if (file.starts_with("." + name + ".") && file.ends_with(".tmp") &&
+            file.find(".prev.") == std::string::npos)
+            return true;
+    }
+    return false;
+}
 
 int errorCount(const LogCapture& capture) {
     int n = 0;
@@ -106,6 +120,8 @@ TEST_F(SaveStoreTest, EveryKindOfValueComesBackAsSaved) {
     expectRoundTrip<bool>("isReviewed", true);
     expectRoundTrip<std::string>("text", std::string("夜空 \"quoted\"\n\\ ☆"));
     expectRoundTrip<std::string>("emptyText", std::string());
+    // Brackets inside text are no nesting: only the document's own depth is limited.
+    expectRoundTrip<std::string>("brackets", std::string(5000, '['));
     expectRoundTrip<sample::Lang>("crntLang", sample::Lang::ko);
     expectRoundTrip<std::vector<int>>("list", {3, 1, 2});
     expectRoundTrip<std::vector<int>>("emptyList", {});
@@ -199,8 +215,14 @@ TEST_F(SaveStoreTest, LoadingAsAnotherTypeReadsAsAbsentAndLogsWhy) {
     EXPECT_TRUE(capture.has("SaveStore: save00?tag=flag was saved as int, not as Lang"));
     EXPECT_TRUE(
         capture.has("SaveStore: myItem was saved as map<string,Item>, not as map<Lang,Item>"));
-    EXPECT_EQ(errorCount(capture), 6);
+    // Each file is kept aside once, in case it is damage rather than a wrong request; with no
+    // backup of that type to go back to, the files stay as they are.
+    EXPECT_TRUE(fs::exists(dir / "save00.corrupt-1"));
+    EXPECT_TRUE(fs::exists(dir / "myItem.corrupt-1"));
+    EXPECT_FALSE(fs::exists(dir / "save00.corrupt-2"));
+    EXPECT_EQ(errorCount(capture), 8);
     EXPECT_EQ(store->load<int>("save00", "flag"), 1);  // the value itself is untouched
+    EXPECT_EQ(freshStore()->load<int>("save00", "flag"), 1);
 }
 
 TEST_F(SaveStoreTest, AValueThatDoesNotMatchItsTypeReadsAsAbsentAndLogsWhy) {
@@ -235,16 +257,18 @@ TEST_F(SaveStoreTest, NaNAndInfinityAreRefusedAndThePreviousValueKept) {
 TEST_F(SaveStoreTest, AFailedWriteReportsFalseAndKeepsTheOldValueEverywhere) {
     auto store = freshStore();
     ASSERT_TRUE(store->save("save00", "timeStamp", std::int64_t{100}));
-    // A directory where the temporary file must go makes the write fail, even for root.
-    fs::create_directory(dir / ".save00.tmp");
-    LogCapture capture;
-    EXPECT_FALSE(store->save("save00", "timeStamp", std::int64_t{200}));
-    EXPECT_EQ(capture.countContaining("SaveStore: cannot save save00?tag=timeStamp: cannot create"),
-              1);
+    {
+        lumenhall::testing::FileSizeLimit fullDisk;
+        LogCapture capture;
+        EXPECT_FALSE(store->save("save00", "timeStamp", std::int64_t{200}));
+        EXPECT_EQ(
+            capture.countContaining("SaveStore: cannot save save00?tag=timeStamp: cannot write"),
+            1);
+    }
     EXPECT_EQ(store->load<std::int64_t>("save00", "timeStamp"), 100);
     EXPECT_EQ(freshStore()->load<std::int64_t>("save00", "timeStamp"), 100);
+    EXPECT_FALSE(hasTemporaryFile(dir, "save00"));
 
-    fs::remove(dir / ".save00.tmp");
     EXPECT_TRUE(store->save("save00", "timeStamp", std::int64_t{300}));
     EXPECT_EQ(freshStore()->load<std::int64_t>("save00", "timeStamp"), 300);
 }
@@ -340,6 +364,11 @@ const Damage damages[] = {
     {"garbage", [](const std::string&) { return std::string("\x89PNG\r\n\x1a\n\0\xff", 10); }},
     {"empty", [](const std::string&) { return std::string(); }},
     {"notAnObject", [](const std::string&) { return std::string("[1, 2, 3]"); }},
+    // Parses as JSON but no double holds it: nlohmann refuses it with out_of_range.
+    {"hugeNumber", [](const std::string&) { return std::string(R"({"timeStamp": 1e400})"); }},
+    // Would overflow the stack when the document is copied or printed.
+    {"deeplyNested",
+     [](const std::string&) { return std::string(100000, '[') + std::string(100000, ']'); }},
 };
 
 TEST_F(SaveStoreTest, ACorruptFileIsKeptAsideAndTheLastGoodCopyRestored) {
@@ -421,6 +450,185 @@ TEST_F(SaveStoreTest, RepeatedCorruptionNeverOverwritesAKeptCopy) {
     EXPECT_EQ(readFile(dir / "save00.corrupt-2"), "second damage");
 }
 
+// Parses, but what is under the tag is not what the reader needs: as damaging as a torn file,
+// so the game must not read it as absent and save its defaults over the last good copy.
+TEST_F(SaveStoreTest, AValueThatDoesNotFitItsTypeIsKeptAsideAndTheLastGoodCopyUsed) {
+    using Wallet = std::map<std::string, sample::Item>;
+    const struct {
+        const char* name;
+        const char* value;
+    } unfit[] = {
+        {"amountAsNumber",
+         R"({"type": "map<string,Item>", "value": {"m": {"type": 0, "num": 5}}})"},
+        {"otherTypeName", R"({"type": "map<string,Itex>", "value": {}})"},
+        {"untyped", R"({"m": {"type": 0, "num": "5"}})"},
+        {"wrongShape", R"({"type": "map<string,Item>", "value": [1, 2]})"},
+    };
+    const Wallet good{{"m", {0, "100"}}};
+    for (const auto& damage : unfit) {
+        SCOPED_TRACE(damage.name);
+        fs::remove_all(dir);
+        fs::create_directory(dir);
+        {
+            auto store = freshStore();
+            ASSERT_TRUE(store->save("myItem", "", good));
+            ASSERT_TRUE(store->save("myItem", "", Wallet{{"m", {0, "200"}}}));
+        }
+        const std::string damaged = std::string(R"({"": )") + damage.value + "}";
+        writeFile(dir / "myItem", damaged);
+
+        LogCapture capture;
+        auto store = freshStore();
+        EXPECT_EQ(store->load<Wallet>("myItem", ""), good);
+        EXPECT_EQ(readFile(dir / "myItem.corrupt-1"), damaged);
+        EXPECT_EQ(capture.countContaining("; kept aside as myItem.corrupt-1"), 1);
+        EXPECT_TRUE(capture.has("SaveStore: myItem recovered from its last good copy myItem.prev"));
+        // The next save keeps the good copy as its backup, and a later start reads quietly.
+        ASSERT_TRUE(store->save("myItem", "", Wallet{{"m", {0, "101"}}}));
+        capture.clear();
+        EXPECT_EQ(nlohmann::json::parse(readFile(dir / "myItem.prev"))[""]["value"]["m"]["num"],
+                  "100");
+        EXPECT_EQ(freshStore()->load<Wallet>("myItem", ""), (Wallet{{"m", {0, "101"}}}));
+        EXPECT_TRUE(capture.lines().empty());
+    }
+}
+
+// Links and pipes planted in a shared data directory: nothing outside it is ever written, and
+// nothing that is not a regular file is read as a save.
+TEST_F(SaveStoreTest, PlantedLinksAndPipesAreNeverFollowed) {
+    const fs::path victim = dir / "outside";
+    fs::create_directory(dir / "data");
+    const fs::path data = dir / "data";
+    writeFile(victim, "precious");
+    // The temporary names of earlier versions, and a loop.
+    fs::create_symlink(victim, data / ".save00.tmp");
+    fs::create_symlink(victim, data / ".save00.prev.tmp");
+    fs::create_symlink(victim, data / ".write-probe");
+    fs::create_symlink(data / "loop", data / "loop");
+    std::string error;
+    auto store = SaveStore::open(data, error);
+    ASSERT_NE(store, nullptr) << error;
+    ASSERT_TRUE(store->save("save00", "flag", 1));
+    ASSERT_TRUE(store->save("save00", "flag", 2));
+    EXPECT_EQ(readFile(victim), "precious");
+    EXPECT_TRUE(fs::is_symlink(data / ".save00.tmp"));  // the store's sweep leaves links alone
+
+    // A link or a pipe in place of a save is kept aside and the last good copy read; a pipe
+    // would otherwise block the start for ever.
+    fs::remove(data / "save00");
+    fs::create_symlink(victim, data / "save00");
+    LogCapture capture;
+    EXPECT_EQ(SaveStore::open(data, error)->load<int>("save00", "flag"), 1);
+    EXPECT_TRUE(
+        capture.has("SaveStore: save00 does not parse (it is a symbolic link); kept aside "
+                    "as save00.corrupt-1"));
+    EXPECT_EQ(readFile(victim), "precious");
+    ASSERT_EQ(::mkfifo((data / "save01").c_str(), 0644), 0);
+    EXPECT_EQ(SaveStore::open(data, error)->load<int>("save01", "flag"), std::nullopt);
+    EXPECT_TRUE(
+        capture.has("SaveStore: save01 does not parse (it is not a regular file); kept "
+                    "aside as save01.corrupt-1"));
+}
+
+TEST_F(SaveStoreTest, AChangeWritesItsFilesTogetherWhenItEnds) {
+    auto store = freshStore();
+    ASSERT_TRUE(store->save("myItem", "", 1));
+    {
+        SaveStore::Change purchase(*store);
+        ASSERT_TRUE(store->save("myItem", "", 2));
+        ASSERT_TRUE(store->save("MyPlnt", "", 3));
+        {
+            SaveStore::Change inner(*store);  // joins the outer one
+            ASSERT_TRUE(store->save("myZodiac", "", 4));
+        }
+        EXPECT_EQ(store->load<int>("myItem", ""), 2);  // the store reads its newest values
+        EXPECT_EQ(freshStore()->load<int>("myItem", ""), 1);
+        EXPECT_FALSE(fs::exists(dir / "MyPlnt"));
+        EXPECT_FALSE(fs::exists(dir / "myZodiac"));
+        EXPECT_TRUE(purchase.commit());
+        EXPECT_TRUE(purchase.commit());  // once only
+    }
+    auto reread = freshStore();
+    EXPECT_EQ(reread->load<int>("myItem", ""), 2);
+    EXPECT_EQ(reread->load<int>("MyPlnt", ""), 3);
+    EXPECT_EQ(reread->load<int>("myZodiac", ""), 4);
+    EXPECT_FALSE(fs::exists(dir / SaveStore::journalName));
+
+    // One that cannot be written leaves every file as it was.
+    {
+        SaveStore::Change purchase(*store);
+        store->save("myItem", "", 5);
+        store->save("MyPlnt", "", 6);
+        lumenhall::testing::FileSizeLimit fullDisk;
+        LogCapture capture;
+        EXPECT_FALSE(purchase.commit());
+        EXPECT_EQ(capture.countContaining("SaveStore: cannot save MyPlnt, myItem: "), 1);
+    }
+    EXPECT_EQ(store->load<int>("myItem", ""), 2);
+    EXPECT_EQ(freshStore()->load<int>("myItem", ""), 2);
+    EXPECT_EQ(freshStore()->load<int>("MyPlnt", ""), 3);
+}
+
+// The writer killed after every step of a change, one step further each round: the next start
+// finds the three files all as before or all as after, never a mix.
+TEST_F(SaveStoreTest, AChangeKilledAtEveryStepIsWhollyThereOrNotAtAll) {
+    const std::array<std::string, 3> files{"myItem", "MyPlnt", "myZodiac"};
+    int completedAt = -1;
+    for (int stop = 0; stop < 40 && completedAt < 0; ++stop) {
+        SCOPED_TRACE("killed after step " + std::to_string(stop));
+        fs::remove_all(dir);
+        fs::create_directory(dir);
+        {
+            auto store = freshStore();
+            for (const std::string& f : files) ASSERT_TRUE(store->save(f, "", 1));
+        }
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int steps = 0;
+            engine::AtomicFile::afterStep = [&](std::string_view, const fs::path&) {
+                if (steps++ == stop) ::_exit(0);
+            };
+            auto store = freshStore();
+            SaveStore::Change purchase(*store);
+            for (const std::string& f : files) store->save(f, "", 2);
+            purchase.commit();
+            ::_exit(3);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 3) completedAt = stop;
+
+        LogCapture capture;
+        auto store = freshStore();
+        const auto first = store->load<int>(files[0], "");
+        for (const std::string& f : files) EXPECT_EQ(store->load<int>(f, ""), first) << f;
+        EXPECT_FALSE(fs::exists(dir / SaveStore::journalName));
+        EXPECT_EQ(freshStore()->load<int>(files[2], ""), first);
+        if (completedAt >= 0) {
+            EXPECT_EQ(first, 2);
+        }
+    }
+    EXPECT_GT(completedAt, 8) << "the change finished in fewer steps than it has";
+}
+
+TEST_F(SaveStoreTest, ADamagedJournalIsKeptAsideAndTheFilesLeftAsTheyAre) {
+    ASSERT_TRUE(freshStore()->save("myItem", "", 1));
+    for (const char* journal :
+         {R"({"files": {"myItem": 5}})", R"({"files": {"../x": "{}"}})", R"({"files")"}) {
+        SCOPED_TRACE(journal);
+        writeFile(dir / SaveStore::journalName, journal);
+        LogCapture capture;
+        EXPECT_EQ(freshStore()->load<int>("myItem", ""), 1);
+        EXPECT_EQ(
+            capture.countContaining("SaveStore: the journal of an unfinished change is damaged ("),
+            1);
+        EXPECT_FALSE(fs::exists(dir / SaveStore::journalName));
+    }
+    EXPECT_TRUE(fs::exists(dir / (std::string(SaveStore::journalName) + ".corrupt-3")));
+}
+
 // A player's phone can die at any moment of a save: whatever the moment, the file must read as
 // the old value or the new one. A child process rewrites one large file in a loop, alternating
 // two values that differ in every byte, and reports each finished save through a pipe. It is
@@ -471,7 +679,7 @@ TEST_F(SaveStoreTest, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewValue) {
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped on its own in round " << round;
-        killedMidWrite += fs::exists(dir / ".big.tmp");
+        killedMidWrite += hasTemporaryFile(dir, "big");
         // What the child reported after the saves waited for above.
         int unread = 0;
         ASSERT_EQ(::ioctl(finished[0], FIONREAD, &unread), 0);
