@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/reactive/TimeStreams.h"
 #include "engine/util/BigInt.h"
 #include "game/audio/AudioMgr.h"
 #include "game/camera/CameraMgr.h"
@@ -103,6 +104,13 @@ void GameMgr::startGame() {
     with<NotifMgr>([](NotifMgr& m) { m.cancelAllNotificaton(); });
     doOfflineReward();
     if (loadingPnl) loadingPnl->setActive(false);
+    // The stored time follows the play, so a process that ends without going to the background
+    // (killed, crashed, the power gone) is away only from its last refresh on.
+    engine::interval(kPlayTimeRefreshSec)
+        .subscribe([this](const int64_t&) {
+            if (!runtime().app().isPaused()) with<SaveMgr>([](SaveMgr& s) { s.saveGoBgAppTime(); });
+        })
+        .addTo(*this);
 }
 
 void GameMgr::doOfflineReward() {
@@ -110,6 +118,8 @@ void GameMgr::doOfflineReward() {
     SkyMgr* sky = SkyMgr::Instance();
     engine::BigInt money = museum ? museum->CalcOfflineMoney() : engine::BigInt(0);
     engine::BigInt shards = sky ? sky->CalcOfflineShard() : engine::BigInt(0);
+    // The absence is settled: the next one is counted from now, whatever ends this process.
+    with<SaveMgr>([](SaveMgr& save) { save.saveGoBgAppTime(); });
     if (money == 0 && shards == 0) return;
     // The dialog only tells: the amounts are paid at once, whatever the player does with it.
     with<ViewMgr>([&](ViewMgr& view) {

@@ -3,7 +3,9 @@
 // loaded, waits for the two preparation steps (the "UI" scene and the save
 // restore), then runs the start sequence once. Also handles going to the
 // background and coming back: the background time, the comeback reminder and
-// the offline reward.
+// the offline reward. The stored time is also moved on when a reward is settled
+// and every few seconds of play, so an absence is paid once whatever ends the
+// process.
 
 #include <string>
 #include <vector>
@@ -20,6 +22,8 @@ namespace lumenhall {
 class GameMgr : public SingletonBehaviour<GameMgr> {
 public:
     static constexpr int PREPARE_COUNT = 2;
+    // Seconds between refreshes of the stored background time while the game runs.
+    static constexpr double kPlayTimeRefreshSec = 10;
     // Completed preparation steps; the game runs once it exceeds 1.
     engine::ObservableValue<int> gameStartCheckCounter{0};
     engine::Ref<engine::Object> loadingPnl;  // optional: cover shown until the start sequence ends

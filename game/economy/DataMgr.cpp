@@ -47,6 +47,12 @@ void DataMgr::OnLoad() {
     if (!save->load(PLNT_SAVE_STR, myPlntMap)) myPlntMap.clear();
     if (!myPlntMap.contains(kPlanetId)) myPlntMap.emplace(kPlanetId, createInitMyPlnt(kPlanetId));
 
+    // The labels open on what the wallet holds; only later changes count.
+    cDispMoney.stop();
+    cDispShard.stop();
+    dispMoneyNum = item(ItemType::Money).num;
+    dispShardNum = item(ItemType::Shard).num;
+
     engine::interval(1.0)
         .subscribe([this](const int64_t&) { updateItemAllImmediate(); })
         .addTo(*this);
@@ -89,11 +95,20 @@ int DataMgr::GetItemSpriteId(ItemType itemType) const {
 void DataMgr::addMoney(const engine::BigInt& num) {
     MyItem& money = item(ItemType::Money);
     money.num += num;
-    if (dispMoneyNum != money.num) {
-        cDispMoney.stop();
-        cDispMoney = startTask(gradualIncMoney());
-    }
+    countDispMoney();
     onMoneyChangedSbj.push(money.num);
+}
+
+void DataMgr::countDispMoney() {
+    if (dispMoneyNum == item(ItemType::Money).num) return;
+    cDispMoney.stop();
+    cDispMoney = startTask(gradualIncMoney());
+}
+
+void DataMgr::countDispShard() {
+    if (dispShardNum == item(ItemType::Shard).num) return;
+    cDispShard.stop();
+    cDispShard = startTask(gradualIncShard());
 }
 
 bool DataMgr::cnfmMoney(const engine::BigInt& num, bool withAlart) {
@@ -110,7 +125,8 @@ bool DataMgr::cnfmMoney(const engine::BigInt& num, bool withAlart) {
 bool DataMgr::cnsmMoney(const engine::BigInt& num) {
     if (!cnfmMoney(num, false)) return false;
     item(ItemType::Money).num -= num;
-    withView([](ViewMgr& view) { view.updateMoneyText(); });
+    // The label counts down from what it shows, as it counts up after a gain.
+    countDispMoney();
     return true;
 }
 
@@ -129,10 +145,7 @@ std::string DataMgr::getMoneyGainString() const {
 void DataMgr::addShard(const engine::BigInt& num) {
     MyItem& shard = item(ItemType::Shard);
     shard.num += num;
-    if (dispShardNum != shard.num) {
-        cDispShard.stop();
-        cDispShard = startTask(gradualIncShard());
-    }
+    countDispShard();
     onShardChangedSbj.push(shard.num);
 }
 
@@ -148,6 +161,7 @@ bool DataMgr::cnfmShard(const engine::BigInt& num, bool withAlart) {
 bool DataMgr::cnsmShard(const engine::BigInt& num) {
     if (!cnfmShard(num, false)) return false;
     item(ItemType::Shard).num -= num;
+    countDispShard();
     return true;
 }
 
@@ -163,8 +177,9 @@ void DataMgr::updateItemAllImmediate() {
     if (SaveMgr* save = SaveMgr::Instance()) save->save(ITEM_SAVE_STR, myItemMap);
 }
 
-// Ten equal steps from the displayed amount towards the real one, then a snap to the real
-// amount as it is by then (including anything added meanwhile).
+// Ten equal steps from the displayed amount towards the real one, up after a gain and down
+// after a spend, then a snap to the real amount as it is by then (including anything added
+// meanwhile).
 engine::Task DataMgr::gradualIncMoney() {
     const MyItem& money = item(ItemType::Money);
     const engine::BigInt delta = (money.num - dispMoneyNum) / kCountSteps;
@@ -188,6 +203,8 @@ engine::Task DataMgr::gradualIncShard() {
     }
     dispShardNum = shard.num;
     withView([](ViewMgr& view) { view.updateShardTextForDisp(); });
+    // The amount it comes to rest on counts too: what the menu offers follows the label.
+    onDispShardChangedSbj.push(dispShardNum);
 }
 
 // ---- planet --------------------------------------------------------------------------------

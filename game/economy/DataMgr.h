@@ -38,13 +38,14 @@ public:
     std::map<ItemType, MyItem> myItemMap;  // one record for Money and one for Shard, from OnLoad on
     engine::BigInt moneyGainNum;           // money per second, written by the museum
     engine::BigInt shardGainNum;           // shards per second, written by the museum
-    engine::BigInt dispMoneyNum;           // the money the label shows while counting
-    engine::BigInt dispShardNum;           // the shards the label shows while counting
+    engine::BigInt dispMoneyNum;           // the money the label shows: the wallet's at load,
+    engine::BigInt dispShardNum;           // then counted towards it after each change
     engine::TaskHandle cDispMoney;
     engine::TaskHandle cDispShard;
 
     // The new money after each addMoney; the new shards after each addShard; the displayed
-    // shards after each counting step; the new planet level after each level-up.
+    // shards after each counting step and where the count ends; the new planet level after
+    // each level-up.
     engine::Observable<engine::BigInt> OnMoneyChanged() const {
         return onMoneyChangedSbj.asObservable();
     }
@@ -104,9 +105,12 @@ public:
     // Writes the whole wallet to its file.
     void updateItemAllImmediate();
 
-    // The counting animations; addMoney and addShard start them.
+    // The counting animations; every gain and spend starts them (countDisp...) when the shown
+    // amount differs from the real one, a running one giving way to the new one.
     engine::Task gradualIncMoney();
     engine::Task gradualIncShard();
+    void countDispMoney();
+    void countDispShard();
 
     // ---- planet ----------------------------------------------------------------------------
     MyPlnt* GetMyPlnt(std::string_view id);

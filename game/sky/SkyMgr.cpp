@@ -127,9 +127,15 @@ void SkyMgr::changeStarStateTo(std::string_view zodiacId, ZodiacStateType state)
 }
 
 int SkyMgr::zodiacIndexOf(std::string_view zodiacId) {
-    if (zodiacId == "Capricorn") return 1;
-    if (zodiacId == "Virgo") return 2;
-    return 0;  // "Cassiopeia" and anything unknown
+    // The sky holds one constellation object per master record, in the table's order.
+    if (const MstMgr* mst = MstMgr::Instance()) {
+        const std::vector<ZodiacMst>& list = mst->GetZodiacMstList();
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (list[i].id == zodiacId) return static_cast<int>(i);
+        }
+    }
+    engine::Log::error("SkyMgr: no constellation \"" + std::string(zodiacId) + "\" in the sky");
+    return -1;
 }
 
 void SkyMgr::resetSkyboxRotation() {

@@ -68,7 +68,8 @@ public:
     std::vector<MyZodiac> GetUnlockZodiacList(ZodiacLockCondType type,
                                               const std::vector<std::string>& param) const;
 
-    // "Cassiopeia" 0, "Capricorn" 1, "Virgo" 2, anything else 0.
+    // The constellation's place in the master list (and in zodiacList); -1, with an error
+    // line, for an id the list does not hold.
     static int zodiacIndexOf(std::string_view zodiacId);
 
 protected:

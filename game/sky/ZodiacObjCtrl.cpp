@@ -66,8 +66,7 @@ void ZodiacObjCtrl::changeStateTo(ZodiacStateType state) {
             if (engine::Object* set = rotasionSetObj.get()) {
                 set->transform().setEulerAngles({0, kReappearSetYaw, 0});
             }
-            const float clock = rotasionObj ? rotasionObj->transform().localEulerAngles().y : 0;
-            nextDisapperY = clock + kDegreesBetweenCycles;
+            nextDisapperY = clockDegrees() + kDegreesBetweenCycles;
             // Not kept: a later state change does not stop it.
             engine::timer(kReappearIdleSec)
                 .subscribe([this](const int64_t&) { changeStateTo(ZodiacStateType::Idle); })
@@ -144,6 +143,9 @@ void ZodiacObjCtrl::onAppearEnd() {
     }
     SkyMgr* sky = SkyMgr::Instance();
     if (sky) sky->resetSkyboxRotation();
+    // The cycle starts from the turn the sky is at now, not from wherever it stood when the
+    // previous show ended.
+    nextDisapperY = clockDegrees() + CycleY;
     changeStateTo(ZodiacStateType::Idle);
     if (sky) sky->OnZodiacAppeared();
 }
@@ -154,16 +156,22 @@ void ZodiacObjCtrl::lateUpdate() {
         engine::Object* canvas = canvasContainer.get();
         if (main && canvas) canvas->transform().setRotation(main->transform().rotation());
     }
-    if (crntState == ZodiacStateType::None || crntState == ZodiacStateType::Disappear) return;
-    engine::Object* clockObj = rotasionObj.get();
-    if (!clockObj) return;
-    const float clock = clockObj->transform().localEulerAngles().y;
-    if (clock > nextDisapperY - transform().localPosition().x) {
+    // The show is kept whole: the cycle starts once it has ended.
+    if (crntState == ZodiacStateType::None || crntState == ZodiacStateType::Disappear ||
+        crntState == ZodiacStateType::Appear || !rotasionObj) {
+        return;
+    }
+    if (clockDegrees() > nextDisapperY - transform().localPosition().x) {
         engine::Log::info("ZodiacObjCtrl: " + object().name() + " disappears, count " +
                           std::to_string(static_cast<int>(tmp)));
         tmp += 1;
         changeStateTo(ZodiacStateType::Disappear);
     }
+}
+
+float ZodiacObjCtrl::clockDegrees() const {
+    const engine::Object* clock = rotasionObj.get();
+    return clock ? clock->transform().localEulerAngles().y : 0;
 }
 
 void ZodiacObjCtrl::onDestroy() {

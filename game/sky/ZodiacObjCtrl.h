@@ -6,7 +6,8 @@
 // of rotasionObj is the clock of a cycle: past nextDisapperY (less the
 // constellation's local x) it shrinks away in 2 seconds, comes straight back
 // at a fresh height and roll, plays its intro again and settles 12 seconds
-// later, until the clock has gone another 140 degrees.
+// later, until the clock has gone another 140 degrees. The show itself is never
+// cut short: the cycle's first threshold is 70 degrees on from the turn at its end.
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -62,6 +63,7 @@ protected:
 private:
     void onAppearEnd();
     void showVisuals(ZodiacStateType state);
+    float clockDegrees() const;  // rotasionObj's local Y angle; 0 without one
 };
 
 }  // namespace lumenhall

@@ -11,9 +11,11 @@
 
 #include "engine/save/SaveStore.h"
 #include "game/economy/DataMgr.h"
+#include "game/economy/UtilityMgr.h"
 #include "game/master/MstMgr.h"
 #include "game/save/SaveMgr.h"
 #include "game/ui/ViewMgr.h"
+#include "tests/support/GameData.h"
 #include "tests/support/GameWorld.h"
 
 namespace lumenhall {
@@ -21,13 +23,7 @@ namespace {
 
 using engine::BigInt;
 using testing::GameWorld;
-
-BigInt moneyOnDisk(const std::filesystem::path& dir) {
-    std::string error;
-    auto store = engine::SaveStore::open(dir, error);
-    auto wallet = store->load<std::map<ItemType, MyItem>>("myItem", "");
-    return wallet ? wallet->at(ItemType::Money).num : BigInt(-1);
-}
+using testing::moneyOnDisk;
 
 BigInt money() {
     return DataMgr::Instance()->myItemMap.at(ItemType::Money).num;
@@ -56,7 +52,10 @@ TEST(EconomyScenario, MoneyReachesTheDiskWithinASecondCountsUpAndSurvivesARestar
     world.start();
     ASSERT_TRUE(world.started());
     EXPECT_EQ(money(), start + BigInt(5025));
-    EXPECT_EQ(DataMgr::Instance()->dispMoneyNum, 0);
+    // The label opens on the stored money, not on zero.
+    EXPECT_EQ(DataMgr::Instance()->dispMoneyNum, start + BigInt(5025));
+    EXPECT_EQ(ViewMgr::Instance()->moneyTexts.back(),
+              UtilityMgr::ToReadableString(start + BigInt(5025)));
 }
 
 TEST(EconomyScenario, APlanetLevelUpIsSavedAndPublished) {

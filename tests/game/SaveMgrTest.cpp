@@ -181,13 +181,23 @@ TEST(Settings, LanguageVolumesAndReviewFlagSurviveARestart) {
     EXPECT_TRUE(save->getReviewFlag());
 }
 
+// "Main" loaded and its save restored, the game held back from starting (whose offline
+// reward would store the time at once).
+void loadWithoutStarting(GameWorld& world) {
+    world.runtime().scenes().setLoadFrames("UI", 100);
+    world.runtime().scenes().loadScene("Main");
+    world.frames(3);
+    ASSERT_FALSE(world.started());
+    ASSERT_NE(SaveMgr::Instance(), nullptr);
+}
+
 TEST(Settings, ADamagedBackgroundTimeReadsAsAbsentWithAnError) {
     GameWorld world;
     {
         std::ofstream damaged(world.dataDir() / "save04");
         damaged << R"({"goBgAppTime": {"type": "DateTime", "value": "not a time"}})";
     }
-    world.start();
+    loadWithoutStarting(world);
     engine::LogCapture log;
     engine::DateTime out;
     EXPECT_FALSE(SaveMgr::Instance()->loadGoBgAppTime(out));
@@ -197,7 +207,7 @@ TEST(Settings, ADamagedBackgroundTimeReadsAsAbsentWithAnError) {
 
 TEST(Settings, WithNoBackgroundTimeStoredTheOfflineSpanIsZero) {
     GameWorld world;
-    world.start();
+    loadWithoutStarting(world);
     engine::DateTime out;
     EXPECT_FALSE(SaveMgr::Instance()->loadGoBgAppTime(out));
     EXPECT_EQ(out, world.clock().now());

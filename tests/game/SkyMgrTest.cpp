@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
@@ -16,6 +19,7 @@
 #include "game/ui/EntityMgr.h"
 #include "game/ui/ViewMgr.h"
 #include "tests/game/ShownPanels.h"
+#include "tests/support/GameData.h"
 #include "tests/support/GameWorld.h"
 
 namespace lumenhall {
@@ -148,28 +152,41 @@ TEST(SkyMgr, StateRequestsReachTheConstellationByIndexOrId) {
     sky->changeStarStateTo("Virgo", ZodiacStateType::Idle);
     EXPECT_EQ(virgo->crntState, ZodiacStateType::Idle);
     EXPECT_TRUE(virgo->object().activeSelf());
-    sky->changeStarStateTo("Unknown", ZodiacStateType::Highlight);  // addresses Cassiopeia
-    EXPECT_EQ(sky->zodiacList[0]->crntState, ZodiacStateType::Highlight);
+    sky->changeStarStateTo("Unknown", ZodiacStateType::Highlight);  // addresses none
+    for (const auto& zodiac : sky->zodiacList)
+        EXPECT_NE(zodiac->crntState, ZodiacStateType::Highlight);
     sky->changeStarStateTo(static_cast<int>(sky->zodiacList.size()), ZodiacStateType::Idle);
     sky->changeStarStateTo(-1, ZodiacStateType::Idle);  // outside the list: nothing
     sky->changeStarStateTo(2, ZodiacStateType::None);
     EXPECT_FALSE(virgo->object().activeSelf());
 }
 
+// Each projected constellation comes back as itself, wherever it stands in the list, and
+// the unprojected ones stay out of the sky.
 TEST(SkyMgr, ProjectedConstellationsAreBackInTheSkyAfterARestart) {
     GameWorld world;
     world.start();
     DataMgr* data = DataMgr::Instance();
-    data->insertZodiac(
-        {data->CreateInitMyZodiac("Cassiopeia"), data->CreateInitMyZodiac("Capricorn")});
-    data->GetMyZodiac("Capricorn")->isProjected = true;
+    const std::vector<std::string> projected = {"Capricorn", "Orion", "Leo", "Sagittarius"};
+    data->insertZodiac({data->CreateInitMyZodiac("Cassiopeia")});
+    for (const std::string& id : projected) {
+        data->insertZodiac({data->CreateInitMyZodiac(id)});
+        data->GetMyZodiac(id)->isProjected = true;
+    }
     data->insertZodiac({});  // saves the map
     world.restart();
     world.start();
     SkyMgr* sky = SkyMgr::Instance();
-    EXPECT_EQ(sky->zodiacList[1]->crntState, ZodiacStateType::Idle);
-    EXPECT_TRUE(sky->zodiacList[1]->object().activeSelf());
-    EXPECT_EQ(sky->zodiacList[0]->crntState, ZodiacStateType::None);
+    const auto& list = testing::gameMaster().zodiacMstAsset.items;
+    ASSERT_EQ(sky->zodiacList.size(), list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const bool shown =
+            std::find(projected.begin(), projected.end(), list[i].id) != projected.end();
+        EXPECT_EQ(sky->zodiacList[i]->crntState,
+                  shown ? ZodiacStateType::Idle : ZodiacStateType::None)
+            << list[i].id;
+        EXPECT_EQ(sky->zodiacList[i]->object().activeSelf(), shown) << list[i].id;
+    }
 }
 
 // The sky material and the two turning transforms, on a bare scene.

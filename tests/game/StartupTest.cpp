@@ -3,19 +3,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/notification/LocalNotifications.h"
 #include "game/audio/AudioMgr.h"
 #include "game/core/GameMgr.h"
+#include "game/economy/DataMgr.h"
+#include "game/master/MstMgr.h"
 #include "game/save/SaveMgr.h"
 #include "game/services/NotifMgr.h"
 #include "game/ui/ViewMgr.h"
 #include "tests/game/ShownPanels.h"
+#include "tests/support/GameData.h"
 #include "tests/support/GameWorld.h"
 
 namespace lumenhall {
 namespace {
 
+using engine::BigInt;
 using testing::GameWorld;
 
 struct StartupOrder {
@@ -125,6 +131,68 @@ TEST(Background, ComingBackWithNothingEarnedShowsNoDialogButCancelsTheReminder) 
     world.runtime().app().setPaused(false);
     EXPECT_TRUE(world.runtime().notifications().scheduled().empty());
     EXPECT_FALSE(testing::shownDialog());
+}
+
+// ---- the offline reward across processes ----
+
+BigInt walletMoney() {
+    return DataMgr::Instance()->myItemMap.at(ItemType::Money).num;
+}
+
+// What a return after `seconds` away pays at level 1: a full museum (3 visitors of 100 every
+// 5 s) for every whole period of at most an hour, none under five minutes.
+BigInt offlineMoneyFor(double seconds) {
+    const int s = std::min(static_cast<int>(seconds), 3600);
+    return s < 300 ? BigInt(0) : BigInt(300) * BigInt(static_cast<int>(s / 5.0f));
+}
+
+// The game is closed (to the background, then quit) and opened again twenty minutes later, a
+// new process on the same files: the absence is paid at the start, then never again.
+TEST(OfflineReward, ClosingAndReopeningPaysTheAbsenceOnceAtTheStart) {
+    GameWorld world;
+    world.start();
+    world.seconds(2);
+    world.restart();
+    world.passWhileClosed(20 * 60);
+    const BigInt before = testing::moneyOnDisk(world.dataDir());
+    world.start();
+    ASSERT_TRUE(world.started());
+    EXPECT_EQ(walletMoney(), before + offlineMoneyFor(20 * 60));
+    EXPECT_EQ(testing::shownDialog(), MstMgr::Instance()->GetTextFormat(
+                                          "back_to_game", {offlineMoneyFor(20 * 60).format("N0"),
+                                                           BigInt(1200).format("N0")}));
+
+    // Killed a moment later and started again at once: nothing more is owed.
+    const BigInt paid = walletMoney();
+    world.seconds(1.5);  // the wallet is on disk
+    world.kill();
+    world.start();
+    EXPECT_LT(walletMoney() - paid, BigInt(1000));  // a few visitor payments, no reward
+    EXPECT_FALSE(testing::shownDialog());
+}
+
+// Killed while playing, never sent to the background: the absence runs from the last few
+// seconds of play, not from the last time the game went away (paid long ago).
+TEST(OfflineReward, AKilledGameIsAwayFromItsLastSecondsOfPlay) {
+    GameWorld world;
+    world.start();
+    world.restart();  // a time of going away is stored
+    world.passWhileClosed(30 * 60);
+    world.start();                  // and paid for
+    for (int s = 0; s < 65; ++s) {  // the wall clock moves with the play
+        world.seconds(1);
+        world.clock().advance(1);
+    }
+    world.kill();
+    world.passWhileClosed(10 * 60);
+    auto stored = world.store().load<engine::DateTime>("save04", "goBgAppTime");
+    ASSERT_TRUE(stored.has_value());
+    const double away = world.clock().now().secondsSince(*stored);
+    EXPECT_GE(away, 600);
+    EXPECT_LT(away, 600 + GameMgr::kPlayTimeRefreshSec + 1);
+    const BigInt before = testing::moneyOnDisk(world.dataDir());
+    world.start();
+    EXPECT_EQ(walletMoney(), before + offlineMoneyFor(away));
 }
 
 // A manager whose Init counts, read by another object before its own creation hook.

@@ -13,6 +13,7 @@
 #include "game/economy/MyItem.h"
 #include "tests/game/EconomyScene.h"
 #include "tests/game/ShownPanels.h"
+#include "tests/support/GameData.h"
 #include "tests/support/TempDir.h"
 
 namespace lumenhall {
@@ -21,14 +22,8 @@ namespace {
 using engine::BigInt;
 using testing::EconomyScene;
 using testing::TempDir;
+using testing::walletOnDisk;
 using Wallet = std::map<ItemType, MyItem>;
-
-// The wallet as it is on disk now, read by a store of its own (no shared cache).
-std::optional<Wallet> walletOnDisk(const std::filesystem::path& dir) {
-    std::string error;
-    auto store = engine::SaveStore::open(dir, error);
-    return store->load<Wallet>("myItem", "");
-}
 
 std::vector<std::string> texts(std::initializer_list<const char*> list) {
     return {list.begin(), list.end()};
@@ -107,23 +102,25 @@ TEST_F(WalletTest, AnAdditionThatChangesNothingStartsNoCountButIsPublished) {
     sub.dispose();
 }
 
-TEST_F(WalletTest, SpendingShowsTheNewAmountAtOnceAndTheNextAdditionCountsDown) {
+// The label follows a spend as it follows a gain: it counts from what it shows to the new
+// amount, down this time, and a gain during that count counts on from where the label is.
+TEST_F(WalletTest, SpendingCountsTheLabelDownAndAGainMeanwhileCountsOnFromThere) {
     data.addMoney(BigInt(1000));
     world.seconds(1.2);
     view.moneyTexts.clear();
 
     int published = 0;
     auto sub = data.OnMoneyChanged().subscribe([&](const BigInt&) { ++published; });
-    EXPECT_TRUE(data.cnsmMoney(BigInt(400)));
+    EXPECT_TRUE(data.cnsmMoney(BigInt(400)));  // (600 - 1000) / 10 = -40 a step
     EXPECT_EQ(money(), 600);
-    EXPECT_EQ(view.moneyTexts, texts({"600"}));
-    EXPECT_EQ(data.dispMoneyNum, 1000);
     EXPECT_EQ(published, 0);
-
-    data.addMoney(BigInt(100));  // (700 - 1000) / 10 = -30 a step
+    while (view.moneyTexts.size() < 3) world.frames(1);
+    EXPECT_EQ(data.dispMoneyNum, 880);
+    data.addMoney(BigInt(100));  // (700 - 880) / 10 = -18 a step
     world.seconds(1.2);
-    EXPECT_EQ(view.moneyTexts, texts({"600", "970", "940", "910", "880", "850", "820", "790", "760",
-                                      "730", "700", "700"}));
+    EXPECT_EQ(view.moneyTexts, texts({"960", "920", "880", "862", "844", "826", "808", "790", "772",
+                                      "754", "736", "718", "700", "700"}));
+    EXPECT_EQ(data.dispMoneyNum, 700);
     sub.dispose();
 }
 
@@ -148,7 +145,9 @@ TEST_F(WalletTest, ShortagesAreToldAsAMessageForMoneyAndADialogForShards) {
     EXPECT_NE(testing::shownDialog(), "NO TEXT");
 }
 
-TEST_F(WalletTest, ShardsPublishEachCountingStepButNotTheSnap) {
+// Each counting step and the amount the count comes to rest on are published, after a
+// gain and after a spend: what the constellation menu offers follows the shard label.
+TEST_F(WalletTest, ShardsPublishEachCountingStepAndWhereTheCountEnds) {
     std::vector<BigInt> disp;
     std::vector<BigInt> changed;
     auto a = data.OnDispShardChanged().subscribe([&](const BigInt& v) { disp.push_back(v); });
@@ -156,17 +155,22 @@ TEST_F(WalletTest, ShardsPublishEachCountingStepButNotTheSnap) {
     data.addShard(BigInt(95));
     world.seconds(1.2);
     EXPECT_EQ(changed, std::vector<BigInt>{BigInt(95)});
-    ASSERT_EQ(disp.size(), 10u);
+    ASSERT_EQ(disp.size(), 11u);
     EXPECT_EQ(disp.front(), 9);
-    EXPECT_EQ(disp.back(), 90);
+    EXPECT_EQ(disp[9], 90);
+    EXPECT_EQ(disp.back(), 95);
     EXPECT_EQ(view.shardTexts.back(), "95");
     EXPECT_EQ(data.dispShardNum, 95);
 
-    // Spending shards leaves the label alone until the next addition counts it down.
+    disp.clear();
     EXPECT_TRUE(data.cnsmShard(BigInt(50)));
     EXPECT_EQ(shards(), 45);
-    EXPECT_EQ(view.shardTexts.back(), "95");
-    EXPECT_EQ(data.dispShardNum, 95);
+    world.seconds(1.2);
+    EXPECT_EQ(view.shardTexts.back(), "45");
+    ASSERT_FALSE(disp.empty());
+    EXPECT_EQ(disp.front(), 90);
+    EXPECT_EQ(disp.back(), 45);
+    EXPECT_EQ(changed.size(), 1u);  // a spend is no gain
     a.dispose();
     b.dispose();
 }
@@ -211,21 +215,33 @@ TEST_F(WalletTest, GoingToTheBackgroundOrQuittingSavesTheWalletAtOnce) {
     EXPECT_EQ(walletOnDisk(dir.path())->at(ItemType::Money).num, 42);
 }
 
-TEST(WalletFile, SurvivesARestartWithTheDisplayFromZero) {
+// After a restart the labels open on the stored amounts: the first gain counts up from
+// there, not from zero.
+TEST(WalletFile, SurvivesARestartAndTheLabelsStartFromIt) {
     TempDir dir;
     {
         EconomyScene first(dir.path());
         first.load();
         first.data().addMoney(*BigInt::parse("123456789012345678901234567890"));
+        first.data().addShard(BigInt(300));
         first.seconds(1);
     }
     EconomyScene second(dir.path());
     second.load();
-    EXPECT_EQ(second.data().myItemMap.at(ItemType::Money).num,
+    DataMgr& data = second.data();
+    EXPECT_EQ(data.myItemMap.at(ItemType::Money).num,
               *BigInt::parse("123456789012345678901234567890"));
-    EXPECT_EQ(second.data().dispMoneyNum, 0);
-    EXPECT_EQ(second.data().getMoneyString(true), "0");
-    EXPECT_EQ(second.data().getMoneyString(false), "123.00i");
+    EXPECT_EQ(data.getMoneyString(true), "123.00i");
+    EXPECT_EQ(data.getShardString(true), "300");
+    second.view().OnLoad();
+    EXPECT_EQ(second.view().moneyTexts.back(), "123.00i");
+    data.addShard(BigInt(100));
+    second.seconds(1.2);
+    ASSERT_FALSE(second.view().shardTexts.empty());
+    for (const std::string& shown : second.view().shardTexts) {
+        EXPECT_GE(*BigInt::parse(shown), 300) << shown;
+    }
+    EXPECT_EQ(second.view().shardTexts.back(), "400");
 }
 
 TEST(WalletFile, AStoredWalletWithoutARecordGetsItBackEmpty) {

@@ -179,6 +179,18 @@ TEST_F(ZodiacMenu, TheOverlayWaitsForTheCountedShardsToCoverThePrice) {
     EXPECT_TRUE(shown(menu().projectBtnEnableImage));
 }
 
+// The shards a player had are there at once after a restart, on the label and in the menu.
+TEST_F(ZodiacMenu, AfterARestartTheStoredShardsOfferTheProjectionAtOnce) {
+    unlock("Cassiopeia");
+    setShards(60);
+    world.restart();
+    world.start();
+    view().showStarMenu();
+    world.frames(2);
+    EXPECT_EQ(view().shardTexts.back(), "60");
+    EXPECT_TRUE(shown(menu().projectBtnEnableImage));
+}
+
 TEST_F(ZodiacMenu, ProjectingSpendsShardsSavesItAndStartsTheShowWhoseEndBringsTheTopUiBack) {
     unlock("Cassiopeia");
     setShards(120);
@@ -192,6 +204,7 @@ TEST_F(ZodiacMenu, ProjectingSpendsShardsSavesItAndStartsTheShowWhoseEndBringsTh
     EXPECT_FALSE(menu().IsActive());
     world.seconds(1);
     EXPECT_FLOAT_EQ(currencyBarX(), bar().hidePosX);  // slid out for the show
+    EXPECT_EQ(view().shardTexts.back(), "70");        // the label followed the spend
     SkyMgr& sky = *SkyMgr::Instance();
     EXPECT_EQ(sky.zodiacList[0]->crntState, ZodiacStateType::Appear);
 

@@ -100,6 +100,23 @@ TEST_F(ZodiacSky, TheShowRunsItsCamerasSoundsAndEndsIdleWithTheContainerTurning)
     EXPECT_TRUE(sky->ZodiacIsRotating);
 }
 
+// A projection some minutes after the previous show: the container has turned far past the
+// constellation's first threshold meanwhile.
+TEST_F(ZodiacSky, AShowStartedWithTheContainerTurnedFarRunsWholeAndTheCycleStartsFromItsEnd) {
+    setClock(100);
+    sky->changeStarStateTo(0, S::Appear);
+    world.seconds(13.9);
+    EXPECT_EQ(zodiac->crntState, S::Appear);
+    EXPECT_EQ(zodiac->tmp, 0);
+    EXPECT_EQ(zodiac->transform().localScale(), Vec3::one());
+    world.seconds(0.2);
+    ASSERT_EQ(zodiac->crntState, S::Idle);
+    const float clock = zodiac->rotasionObj->transform().localEulerAngles().y;
+    EXPECT_NEAR(zodiac->nextDisapperY, clock + ZodiacObjCtrl::CycleY, 0.5f);  // turned since
+    world.frames(2);
+    EXPECT_EQ(zodiac->crntState, S::Idle);
+}
+
 TEST_F(ZodiacSky, HidingDuringTheShowCancelsItsEndButNotItsSounds) {
     const int clicksBefore = oneShotsOf(sfx1);
     sky->changeStarStateTo(0, S::Appear);

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/save/SaveStore.h"
 #include "game/economy/DataMgr.h"
 
 namespace lumenhall::testing {
@@ -27,6 +28,18 @@ void levelUpTo(int lv) {
     ASSERT_NE(data, nullptr);
     data->GetMyPlnt(DataMgr::kPlanetId)->lv = lv - 1;
     ASSERT_TRUE(data->updatePlntLvup(DataMgr::kPlanetId));
+}
+
+std::optional<std::map<ItemType, MyItem>> walletOnDisk(const std::filesystem::path& dataDir) {
+    std::string error;
+    auto store = engine::SaveStore::open(dataDir, error);
+    if (!store) return std::nullopt;
+    return store->load<std::map<ItemType, MyItem>>(DataMgr::ITEM_SAVE_STR, "");
+}
+
+engine::BigInt moneyOnDisk(const std::filesystem::path& dataDir) {
+    auto wallet = walletOnDisk(dataDir);
+    return wallet ? wallet->at(ItemType::Money).num : engine::BigInt(-1);
 }
 
 }  // namespace lumenhall::testing

@@ -1,7 +1,13 @@
 #pragma once
-// The game's own data for tests: the shipped master tables, and the planet
-// raised to a level the way the planet menu raises it.
+// The game's own data for tests: the shipped master tables, the planet raised
+// to a level the way the planet menu raises it, and the wallet as it is on disk.
 
+#include <filesystem>
+#include <map>
+#include <optional>
+
+#include "engine/util/BigInt.h"
+#include "game/economy/MyItem.h"
 #include "game/master/MasterData.h"
 
 namespace lumenhall::testing {
@@ -13,5 +19,11 @@ const MasterData& gameMaster();
 // the planet menu does (the level's constellations unlocked, the level announced).
 // A failed level-up fails the test.
 void levelUpTo(int lv);
+
+// The wallet file in `dataDir` as a later start would read it (a store of its own, no cache);
+// none when there is no readable wallet.
+std::optional<std::map<ItemType, MyItem>> walletOnDisk(const std::filesystem::path& dataDir);
+// Its money; -1 when there is no wallet.
+engine::BigInt moneyOnDisk(const std::filesystem::path& dataDir);
 
 }  // namespace lumenhall::testing

@@ -85,4 +85,9 @@ void GameWorld::kill() {
     store_.reset();
 }
 
+void GameWorld::passWhileClosed(double seconds) {
+    if (runtime_) throw std::logic_error("passWhileClosed: the game is still running");
+    clockNow_ = clockNow_.addSeconds(seconds);
+}
+
 }  // namespace lumenhall::testing

@@ -42,6 +42,8 @@ public:
     void restart();
     // Ends the current process without going to the background first (a crash).
     void kill();
+    // Moves the clock of the next process on: time that passes while the game is closed.
+    void passWhileClosed(double seconds);
 
     bool started() const;
 
