@@ -202,7 +202,9 @@ TEST(Settings, ADamagedBackgroundTimeReadsAsAbsentWithAnError) {
     engine::DateTime out;
     EXPECT_FALSE(SaveMgr::Instance()->loadGoBgAppTime(out));
     EXPECT_EQ(out, world.clock().now());
-    EXPECT_EQ(log.countContaining("goBgAppTime"), 1);
+    // One error for the value, one telling where the damaged file was kept aside.
+    EXPECT_EQ(log.countContaining("goBgAppTime cannot be read as DateTime"), 2);
+    EXPECT_EQ(log.countContaining("kept aside"), 1);
 }
 
 TEST(Settings, WithNoBackgroundTimeStoredTheOfflineSpanIsZero) {
