@@ -23,6 +23,13 @@ void BM_ReadableHugeAmount(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadableHugeAmount);
 
+// An amount of a long game: 10^300, shown with a two-letter suffix.
+void BM_ReadableAt1e300(benchmark::State& state) {
+    const engine::BigInt amount = *engine::BigInt::parse("1234" + std::string(297, '5'));
+    for (auto _ : state) benchmark::DoNotOptimize(lumenhall::UtilityMgr::ToReadableString(amount));
+}
+BENCHMARK(BM_ReadableAt1e300);
+
 void BM_LoadMasterData(benchmark::State& state) {
     for (auto _ : state) {
         std::string error;
