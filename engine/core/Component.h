@@ -1,9 +1,11 @@
 #pragma once
 // Base of everything that gives an object behaviour. The runtime calls the
-// hooks below. Per-frame work is opt-in: a class that does not override
-// update() or lateUpdate() is dropped from that per-frame list the first time
-// the base version runs, so idle components cost nothing after one frame.
+// hooks below. Per-frame work is opt-in: a component joins the per-frame lists
+// when it starts, and a class that does not override update() or lateUpdate()
+// is dropped from that list the first time the base version runs, so idle
+// components cost nothing after one frame, and those never started nothing at all.
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Ref.h"
@@ -61,6 +63,8 @@ private:
     bool ended_ = false;  // its disable and destroy hooks have run
     bool wantsUpdate_ = true;
     bool wantsLateUpdate_ = true;
+    std::uint64_t updatePlace_ = 0;  // its place in the runtime's per-frame lists
+    std::uint64_t lateUpdatePlace_ = 0;
     Subscription updateEntry_;
     Subscription lateUpdateEntry_;
     Lifetime lifetime_;

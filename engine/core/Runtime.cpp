@@ -108,6 +108,7 @@ void Runtime::runStartHooks() {
         Component* c = pendingStart_[i].get();
         if (!c || c->started_ || c->destroying_ || !c->enableCalled_) continue;
         c->started_ = true;
+        joinFrameLists(*c);
         c->start();
     }
     pendingStart_.clear();
@@ -142,21 +143,29 @@ void Runtime::endBuild() {
 }
 
 void Runtime::componentAdded(Component& c) {
-    c.updateEntry_ = frameUpdates_.add([&c] {
-        if (!c.started_ || !c.enableCalled_ || c.destroying_) return;
-        c.update();
-        if (!c.wantsUpdate_) c.updateEntry_.dispose();
-    });
-    c.lateUpdateEntry_ = lateFrameUpdates_.add([&c] {
-        if (!c.started_ || !c.enableCalled_ || c.destroying_) return;
-        c.lateUpdate();
-        if (!c.wantsLateUpdate_) c.lateUpdateEntry_.dispose();
-    });
+    // Its places in the per-frame lists are taken now, in the order components are added; the
+    // entries go in when it starts, so one that never starts (on an object never shown) costs
+    // nothing each frame.
+    c.updatePlace_ = frameUpdates_.reserve();
+    c.lateUpdatePlace_ = lateFrameUpdates_.reserve();
     if (buildDepth_ > 0 || !c.object().scene().isLoaded()) {
         pendingAwake_.emplace_back(&c);
         return;
     }
     if (c.object().activeInHierarchy()) activate(c);
+}
+
+void Runtime::joinFrameLists(Component& c) {
+    c.updateEntry_ = frameUpdates_.insert(c.updatePlace_, [&c] {
+        if (!c.enableCalled_ || c.destroying_) return;
+        c.update();
+        if (!c.wantsUpdate_) c.updateEntry_.dispose();
+    });
+    c.lateUpdateEntry_ = lateFrameUpdates_.insert(c.lateUpdatePlace_, [&c] {
+        if (!c.enableCalled_ || c.destroying_) return;
+        c.lateUpdate();
+        if (!c.wantsLateUpdate_) c.lateUpdateEntry_.dispose();
+    });
 }
 
 void Runtime::activate(Component& c) {

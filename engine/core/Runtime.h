@@ -139,6 +139,7 @@ private:
 
     // Lifecycle plumbing used by objects, components and scenes.
     void componentAdded(Component& component);
+    void joinFrameLists(Component& component);
     void activate(Component& component);
     void deactivate(Component& component);
     void destroyNow(Object& object);

@@ -4,7 +4,6 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
-#include "engine/render/ActiveObjects.h"
 #include "engine/render/Camera.h"
 #include "engine/render/EnabledSet.h"
 #include "engine/render/Screen.h"
@@ -90,10 +89,28 @@ void Canvas::updateAll(Runtime& runtime) {
             Camera* cam = c->eventCamera ? c->eventCamera.get() : Camera::main(runtime);
             if (cam) c->transform().setRotation(cam->transform().rotation());
         }
-        // Parents come first in the walk, so each rectangle sees its parent laid out.
-        ActiveObjects::forEachBelow(c->object(), [](Object& o) {
-            if (auto* r = o.getComponent<RectTransform>()) r->syncLayout();
-        });
+        if (!c->object().activeInHierarchy()) continue;
+        // The root as it places itself; below it, parents first, each handing its rectangle
+        // down, so no rectangle looks its parents up again.
+        RectTransform& rootRect = c->rectTransform();
+        rootRect.syncLayout();
+        const Rect r = rootRect.rect();
+        layOutChildren(c->object(), &r);
+    }
+}
+
+void Canvas::layOutChildren(Object& parent, const Rect* parentRect) {
+    // Children by index: laying out adds and removes nothing.
+    const auto& children = parent.transform().children();
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        Object& o = children[i]->object();
+        if (!o.activeSelf() || o.isDestroying()) continue;
+        if (const RectTransform* r = o.getComponent<RectTransform>()) {
+            const Rect mine = r->syncLayoutIn(parentRect);
+            layOutChildren(o, &mine);
+        } else {
+            layOutChildren(o, nullptr);
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
+#include "engine/math/Rect.h"
 
 namespace engine {
 
@@ -62,6 +63,8 @@ protected:
     void onDisable() override;
 
 private:
+    static void layOutChildren(Object& parent, const Rect* parentRect);
+
     float scaleFactor_ = 1;
 };
 

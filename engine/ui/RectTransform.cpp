@@ -39,10 +39,18 @@ Vec2 RectTransform::anchorReference(const Rect& parent) const {
 
 void RectTransform::syncLayout() const {
     if (isScreenRoot(object())) return;
+    writePosition(parentRectTransform() ? anchorReference(parentRect()) : Vec2{});
+}
+
+Rect RectTransform::syncLayoutIn(const Rect* parent) const {
+    writePosition(parent ? anchorReference(*parent) : Vec2{});
+    return rectIn(parent ? *parent : Rect{});
+}
+
+void RectTransform::writePosition(Vec2 ref) const {
     Transform& t = transform();
     Vec3 lp = t.localPosition();
     Vec2 current{lp.x, lp.y};
-    Vec2 ref = parentRectTransform() ? anchorReference(parentRect()) : Vec2{};
     // A move made through the Transform since the last write is kept.
     if (!written_ || !(current == lastWritten_))
         anchoredPosition_ = current - (written_ ? lastReference_ : ref);
@@ -107,7 +115,10 @@ void RectTransform::setSize(Vec2 size) {
 }
 
 Rect RectTransform::rect() const {
-    Rect parent = parentRect();
+    return rectIn(parentRect());
+}
+
+Rect RectTransform::rectIn(const Rect& parent) const {
     Vec2 size = mul(parent.size(), anchorMax_ - anchorMin_) + sizeDelta_;
     return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }

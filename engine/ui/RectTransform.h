@@ -66,8 +66,13 @@ public:
     RectTransform* parentRectTransform() const;
     // Rewrites the local position from anchoredPosition against the current parent rectangle.
     void syncLayout() const;
+    // The same, with the parent's rectangle already known (nullptr: the parent has none), as a
+    // walk down the hierarchy knows it; returns this rectangle, for the children.
+    Rect syncLayoutIn(const Rect* parent) const;
 
 private:
+    Rect rectIn(const Rect& parent) const;
+    void writePosition(Vec2 ref) const;
     Vec2 anchorReference(const Rect& parent) const;
 
     Vec2 anchorMin_{0.5f, 0.5f};
