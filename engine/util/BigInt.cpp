@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <ostream>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace engine {
 
@@ -25,6 +27,20 @@ std::uint64_t magnitudeWord(const mpz_t z) {
     std::uint64_t word = 0;
     mpz_export(&word, nullptr, -1, sizeof word, 0, 0, z);
     return word;
+}
+
+// 10^n, computed once per thread and kept: an amount on a label changes a little at a time, so
+// the same few powers are asked for again and again. The cache forgets everything when it
+// holds too many, so a sweep through many sizes cannot make it grow.
+mpz_srcptr powerOfTen(std::size_t n) {
+    constexpr std::size_t kKept = 64;
+    thread_local std::unordered_map<std::size_t, std::unique_ptr<ScratchInt>> powers;
+    auto found = powers.find(n);
+    if (found != powers.end()) return found->second->value;
+    if (powers.size() >= kKept) powers.clear();
+    auto power = std::make_unique<ScratchInt>();
+    mpz_ui_pow_ui(power->value, 10, n);
+    return powers.emplace(n, std::move(power)).first->second->value;
 }
 
 int decimalDigitCount(unsigned long value) {
@@ -229,15 +245,15 @@ BigInt::Scientific BigInt::scientific3() const {
     // (mpz_sizeinbase is exact or one too many) instead of writing every digit out.
     const std::size_t estimate = mpz_sizeinbase(value_, 10);
     const std::size_t dropped = estimate > 5 ? estimate - 5 : 0;
-    ScratchInt lead;
+    unsigned long leading = 0;  // below 100000
     if (dropped == 0) {
-        mpz_abs(lead.value, value_);
+        leading = mpz_get_ui(value_);  // the magnitude
     } else {
-        mpz_ui_pow_ui(lead.value, 10, dropped);
-        mpz_tdiv_q(lead.value, value_, lead.value);
-        mpz_abs(lead.value, lead.value);
+        // The quotient fits a word, so the division only walks the divisor once.
+        thread_local ScratchInt lead;
+        mpz_tdiv_q(lead.value, value_, powerOfTen(dropped));
+        leading = mpz_get_ui(lead.value);
     }
-    unsigned long leading = mpz_get_ui(lead.value);  // below 100000
     const int leadingDigits = decimalDigitCount(leading);
 
     // Bring to exactly four digits: the three kept and the one that decides the rounding.
