@@ -23,8 +23,8 @@ struct Options {
     std::optional<std::filesystem::path> script;  // timed input to replay
     bool framesReport = false;                    // print frame-time percentiles at exit
     std::string scene;  // the first scene; empty = "Title" in a window, "Main" headless
-    double fixedStepFps =
-        0;                 // windowed: advance exactly 1/fps game seconds per frame; 0 = real time
+    // Advance exactly 1/fps game seconds per frame; 0 = real time in a window, 30 headless.
+    double fixedStepFps = 0;
     bool unpaced = false;  // windowed, with fixedStepFps: frames back to back, no waiting
     double quitAfter = 0;  // windowed: close after this much game time; 0 = when the window closes
     std::string language;  // windowed: text faces for ja, en, zhtw or ko; empty = the game's

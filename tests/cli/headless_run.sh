@@ -20,6 +20,11 @@ grep -q '"my_zodiac": *"{\\"items\\":\[\]}"' "$dir/data/prefs.json" || { cat "$d
 grep -q 'SLOT0 LOADED!!! </color> ' "$dir/second.log" || fail "second run did not restore"
 grep -q "Save data in $dir/data: .*save04" "$dir/second.log" || fail "second run did not find the first run's files"
 
+# A fixed step trades exactness for speed: 2 s of play at 10 frames a second is 20 frames.
+"$bin" --headless --seconds 2 --fixed-step 10 --data-dir "$dir/coarse" 2>"$dir/coarse.log" || fail "fixed-step run exited $?"
+grep -q 'Headless run: 2.0 s of play (20 frames)' "$dir/coarse.log" || { tail -3 "$dir/coarse.log"; fail "--fixed-step was not honoured headless"; }
+grep -q 'Headless run: 1.0 s of play (30 frames)' "$dir/second.log" || fail "the default headless rate is not 30 frames a second"
+
 # The title waits for a tap no one gives: the game does not start, the first run still happens.
 "$bin" --headless --scene Title --seconds 8 --data-dir "$dir/title" 2>"$dir/title.log" || fail "title run exited $?"
 grep -q 'Preferences initialised with the first-run documents' "$dir/title.log" || fail "title run did not set up the first run"
