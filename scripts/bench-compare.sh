@@ -48,7 +48,10 @@ run() { if [ -n "$pin" ]; then taskset -c "$pin" "$@"; else "$@"; fi; }
 
 jobs=${JOBS:-4}
 launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  export CCACHE_BASEDIR=$work  # the same sources hit the cache whatever the temporary path
+fi
 for side in old new; do
   sha=$old_sha
   [ "$side" = new ] && sha=$new_sha
