@@ -13,8 +13,12 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 
+std::size_t frameCount(double seconds) {
+    return static_cast<std::size_t>(seconds * kSoundRate);
+}
+
 std::vector<float> silence(double seconds) {
-    return std::vector<float>(static_cast<std::size_t>(seconds * kSoundRate), 0.0f);
+    return std::vector<float>(frameCount(seconds), 0.0f);
 }
 
 // A sine partial with an attack ramp and an exponential decay, added into `out`.
@@ -37,8 +41,14 @@ void normalize(std::vector<float>& samples, float peak) {
     for (float& s : samples) s *= peak / loudest;
 }
 
+constexpr double kClickSeconds = 0.06;
+constexpr double kChimeSeconds = 1.8;
+constexpr double kCoinSeconds = 0.35;
+constexpr double kLevelUpSeconds = 0.9;
+constexpr double kAmbientSeconds = 8.0;
+
 SoundSamples click() {
-    SoundSamples s{silence(0.06), kSoundRate, false};
+    SoundSamples s{silence(kClickSeconds), kSoundRate, false};
     // Deterministic noise (a fixed LCG), so every run makes the same clip.
     uint32_t state = 0x1234567u;
     float lowPassed = 0;
@@ -55,7 +65,7 @@ SoundSamples click() {
 }
 
 SoundSamples meteorChime() {
-    SoundSamples s{silence(1.8), kSoundRate, false};
+    SoundSamples s{silence(kChimeSeconds), kSoundRate, false};
     // A bell: inharmonic partials, the higher ones dying sooner.
     const double base = 880;
     const double ratios[] = {1.0, 2.0, 2.76, 5.4, 8.93};
@@ -68,7 +78,7 @@ SoundSamples meteorChime() {
 }
 
 SoundSamples coin() {
-    SoundSamples s{silence(0.35), kSoundRate, false};
+    SoundSamples s{silence(kCoinSeconds), kSoundRate, false};
     addPartial(s.samples, 0, 1318.5, 0.8, 18);     // E6
     addPartial(s.samples, 0.07, 1975.5, 0.8, 12);  // B6
     normalize(s.samples, 0.6f);
@@ -76,7 +86,7 @@ SoundSamples coin() {
 }
 
 SoundSamples levelUp() {
-    SoundSamples s{silence(0.9), kSoundRate, false};
+    SoundSamples s{silence(kLevelUpSeconds), kSoundRate, false};
     const double notes[] = {523.25, 659.25, 783.99, 1046.5};  // C5 E5 G5 C6
     for (int i = 0; i < 4; ++i) {
         addPartial(s.samples, 0.08 * i, notes[i], 0.7, 5);
@@ -89,7 +99,7 @@ SoundSamples levelUp() {
 SoundSamples ambientLoop() {
     // Eight seconds; every frequency makes a whole number of cycles in that time
     // (multiples of 1/8 Hz), and so does the slow swell, so the end meets the start.
-    constexpr double kSeconds = 8.0;
+    constexpr double kSeconds = kAmbientSeconds;
     SoundSamples s{silence(kSeconds), kSoundRate, true};
     const double chord[] = {110.0, 164.875, 220.0, 277.125, 329.625};  // A2 E3 A3 C#4 E4
     for (std::size_t i = 0; i < s.samples.size(); ++i) {
@@ -108,11 +118,15 @@ SoundSamples ambientLoop() {
 struct SoundInfo {
     const char* name;
     SoundSamples (*make)();
+    double seconds;  // the length make() gives
 };
 
 constexpr SoundInfo kSounds[] = {
-    {"click", click},      {"meteor_chime", meteorChime}, {"coin", coin},
-    {"level_up", levelUp}, {"ambient_loop", ambientLoop},
+    {"click", click, kClickSeconds},
+    {"meteor_chime", meteorChime, kChimeSeconds},
+    {"coin", coin, kCoinSeconds},
+    {"level_up", levelUp, kLevelUpSeconds},
+    {"ambient_loop", ambientLoop, kAmbientSeconds},
 };
 static_assert(std::size(kSounds) == static_cast<std::size_t>(Sound::Count),
               "every sound needs a name and a synthesiser");
@@ -128,14 +142,26 @@ SoundSamples makeSound(Sound sound) {
 }
 
 std::shared_ptr<engine::AudioClip> makeClip(Sound sound) {
-    SoundSamples s = makeSound(sound);
-    return std::make_shared<engine::AudioClip>(std::string(soundName(sound)), s.rate, 1,
-                                               std::move(s.samples));
+    // Its length is known now; the synthesis waits for the first one to play it.
+    const SoundInfo& info = kSounds[static_cast<int>(sound)];
+    const auto frames = static_cast<int64_t>(frameCount(info.seconds));
+    return std::make_shared<engine::AudioClip>(std::string(info.name), kSoundRate, 1, frames,
+                                               [sound] { return makeSound(sound).samples; });
 }
 
 void registerSounds(engine::ClipRegistry& clips) {
     for (int i = 0; i < static_cast<int>(Sound::Count); ++i)
         clips.add(makeClip(static_cast<Sound>(i)));
+}
+
+std::jthread prepareSounds(const engine::ClipRegistry& clips) {
+    std::vector<std::shared_ptr<engine::AudioClip>> named;
+    for (int i = 0; i < static_cast<int>(Sound::Count); ++i) {
+        if (auto clip = clips.find(soundName(static_cast<Sound>(i)))) named.push_back(clip);
+    }
+    return std::jthread([named = std::move(named)] {
+        for (const auto& clip : named) clip->samples();
+    });
 }
 
 }  // namespace platform

@@ -1,9 +1,12 @@
 #pragma once
-// The game's sound clips, synthesised by code at start-up (no audio files):
-// mono float samples in -1..1 at kSoundRate.
+// The game's sound clips, synthesised by code (no audio files): mono float
+// samples in -1..1 at kSoundRate. Registered at start with their lengths; the
+// samples are made when first played (never, in a run without sound) or ahead
+// of that by prepareSounds().
 
 #include <memory>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -35,10 +38,16 @@ struct SoundSamples {
 
 SoundSamples makeSound(Sound sound);
 
-// The same, as an engine clip named soundName(sound), ready for an AudioSource.
+// The same, as an engine clip named soundName(sound), ready for an AudioSource; its samples
+// are made on first use.
 std::shared_ptr<engine::AudioClip> makeClip(Sound sound);
 
 // Every sound, each under its name, into the runtime's clips (both runs do this at start).
 void registerSounds(engine::ClipRegistry& clips);
+
+// Makes the samples of the registered sounds on a thread of their own (joined when the
+// returned thread goes), so a run with sound has them by the time it plays them, without
+// waiting for them at start.
+std::jthread prepareSounds(const engine::ClipRegistry& clips);
 
 }  // namespace platform

@@ -26,6 +26,7 @@
 #include "platform/InputScript.h"
 #include "platform/Windowed.h"
 #include "platform/content/GeneratedIcons.h"
+#include "platform/content/GeneratedSounds.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlAudioDevice.h"
@@ -63,6 +64,8 @@ void updateScreen(engine::Runtime& runtime, const SdlWindow& window, GlRenderer&
 }  // namespace
 
 int runWindowed(const WindowedOptions& options, engine::Runtime& runtime) {
+    // The sounds are made while the window opens and the icons are painted.
+    std::jthread sounds = prepareSounds(runtime.audio().clips());
     std::optional<ScriptPlayer> script;
     if (!options.scriptPath.empty()) {
         std::string error;
