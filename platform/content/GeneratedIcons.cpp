@@ -1,8 +1,11 @@
 #include "platform/content/GeneratedIcons.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <span>
 #include <string>
+#include <thread>
 
 #include "engine/ui/SpriteRegistry.h"
 
@@ -35,7 +38,7 @@ float segment(Vec2 p, Vec2 a, Vec2 b, float halfWidth) {
 }
 
 // Inside a convex or star polygon by the even-odd rule (points in order).
-bool inPolygon(Vec2 p, const std::vector<Vec2>& poly) {
+bool inPolygon(Vec2 p, std::span<const Vec2> poly) {
     bool inside = false;
     for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
         const Vec2 &a = poly[i], &b = poly[j];
@@ -45,6 +48,8 @@ bool inPolygon(Vec2 p, const std::vector<Vec2>& poly) {
     return inside;
 }
 
+// Made once, where the painter's first sample asks for it: the corners are the same for every
+// sample of every pixel.
 std::vector<Vec2> starPolygon(Vec2 c, float outer, float inner, int points, float turn = 0) {
     std::vector<Vec2> poly;
     for (int i = 0; i < points * 2; ++i) {
@@ -72,12 +77,13 @@ Color paintMoney(Vec2 p) {
     c = over(c, {0.93f, 0.66f, 0.12f}, fill(circle(p, {0, 0}, 0.62f)));
     // Highlight up-left, the way light falls on every icon of the set.
     c = over(c, {1.0f, 0.95f, 0.70f, 0.55f}, fill(circle(p, {-0.32f, 0.34f}, 0.18f)));
-    c = over(c, {1.0f, 0.88f, 0.40f}, inPolygon(p, starPolygon({0, -0.02f}, 0.42f, 0.18f, 5)));
+    static const std::vector<Vec2> star = starPolygon({0, -0.02f}, 0.42f, 0.18f, 5);
+    c = over(c, {1.0f, 0.88f, 0.40f}, inPolygon(p, star));
     return c;
 }
 
 Color paintShard(Vec2 p) {
-    const std::vector<Vec2> gem = {
+    static constexpr Vec2 gem[] = {
         {0, 0.95f}, {0.55f, 0.3f}, {0.38f, -0.9f}, {-0.38f, -0.9f}, {-0.55f, 0.3f}};
     Color c = Color::clear();
     if (!inPolygon(p, gem)) return c;
@@ -101,8 +107,10 @@ Color paintHeart(Vec2 p) {
 
 Color paintStar(Vec2 p) {
     Color c = Color::clear();
-    c = over(c, {0.85f, 0.55f, 0.05f}, inPolygon(p, starPolygon({0, -0.05f}, 0.98f, 0.42f, 5)));
-    c = over(c, {1.0f, 0.86f, 0.25f}, inPolygon(p, starPolygon({0, -0.05f}, 0.82f, 0.34f, 5)));
+    static const std::vector<Vec2> outer = starPolygon({0, -0.05f}, 0.98f, 0.42f, 5);
+    static const std::vector<Vec2> inner = starPolygon({0, -0.05f}, 0.82f, 0.34f, 5);
+    c = over(c, {0.85f, 0.55f, 0.05f}, inPolygon(p, outer));
+    c = over(c, {1.0f, 0.86f, 0.25f}, inPolygon(p, inner));
     return c;
 }
 
@@ -130,7 +138,7 @@ Color paintLock(Vec2 p) {
 }
 
 Color paintArrow(Vec2 p) {
-    const std::vector<Vec2> arrow = {{0, 0.95f},     {0.75f, 0.15f}, {0.3f, 0.15f},  {0.3f, -0.9f},
+    static constexpr Vec2 arrow[] = {{0, 0.95f},     {0.75f, 0.15f}, {0.3f, 0.15f},  {0.3f, -0.9f},
                                      {-0.3f, -0.9f}, {-0.3f, 0.15f}, {-0.75f, 0.15f}};
     Color c = Color::clear();
     c = over(c, {0.30f, 0.85f, 0.45f}, inPolygon(p, arrow));
@@ -220,7 +228,7 @@ Color paintExhibit(Vec2 p) {
 Color paintMuseum(Vec2 p) {
     Color c = Color::clear();
     Color stone{0.90f, 0.86f, 0.78f};
-    const std::vector<Vec2> roof = {{0, 0.9f}, {0.92f, 0.42f}, {-0.92f, 0.42f}};
+    static constexpr Vec2 roof[] = {{0, 0.9f}, {0.92f, 0.42f}, {-0.92f, 0.42f}};
     c = over(c, stone, inPolygon(p, roof));
     c = over(c, stone, fill(box(p, {0, 0.34f}, {0.85f, 0.06f})));
     for (int i = 0; i < 4; ++i) {
@@ -301,20 +309,43 @@ std::shared_ptr<engine::Texture> makeIcon(Icon icon, int size) {
     return texture;
 }
 
-std::vector<std::shared_ptr<engine::Texture>> makeAllIcons(int size) {
-    std::vector<std::shared_ptr<engine::Texture>> icons;
-    for (int i = 0; i < static_cast<int>(Icon::Count); ++i)
-        icons.push_back(makeIcon(static_cast<Icon>(i), size));
+namespace {
+// The icons of `which`, painted at once: each is painted on its own, so the cores share them.
+std::vector<std::shared_ptr<engine::Texture>> paintIcons(const std::vector<Icon>& which, int size) {
+    const int count = static_cast<int>(which.size());
+    std::vector<std::shared_ptr<engine::Texture>> icons(which.size());
+    std::atomic<int> next{0};
+    auto paintSome = [&] {
+        for (int i = next++; i < count; i = next++)
+            icons[static_cast<std::size_t>(i)] = makeIcon(which[static_cast<std::size_t>(i)], size);
+    };
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    const int helpers = std::clamp(std::min(cores, count), 1, 8) - 1;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < helpers; ++t) threads.emplace_back(paintSome);
+    paintSome();
+    for (auto& t : threads) t.join();
     return icons;
+}
+}  // namespace
+
+std::vector<std::shared_ptr<engine::Texture>> makeAllIcons(int size) {
+    std::vector<Icon> all;
+    for (int i = 0; i < static_cast<int>(Icon::Count); ++i) all.push_back(static_cast<Icon>(i));
+    return paintIcons(all, size);
 }
 
 void registerIcons(engine::SpriteRegistry& registry, int size) {
+    std::vector<Icon> missing;
     for (int i = 0; i < static_cast<int>(Icon::Count); ++i) {
-        if (registry.get(i)) continue;
+        if (!registry.get(i)) missing.push_back(static_cast<Icon>(i));
+    }
+    std::vector<std::shared_ptr<engine::Texture>> icons = paintIcons(missing, size);
+    for (std::size_t k = 0; k < missing.size(); ++k) {
         auto sprite = std::make_shared<engine::Sprite>();
-        sprite->texture = makeIcon(static_cast<Icon>(i), size);
+        sprite->texture = std::move(icons[k]);
         sprite->name = sprite->texture->name();
-        registry.set(i, std::move(sprite));
+        registry.set(static_cast<int>(missing[k]), std::move(sprite));
     }
 }
 
