@@ -17,6 +17,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/SpriteRegistry.h"
 #include "engine/ui/UiDrawList.h"
+#include "platform/content/SkyStars.h"
 #include "platform/sdl/GlShaders.h"
 
 namespace platform {
@@ -90,6 +91,9 @@ std::unique_ptr<GlRenderer> GlRenderer::create(TextRasterizer& text,
     if (!r->starsProgram_) return nullptr;
     r->skyProgram_ = GlProgram::build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error);
     if (!r->skyProgram_) return nullptr;
+    r->skyStarsProgram_ =
+        GlProgram::build("sky stars", shaders::kSkyStarsVertex, shaders::kSkyStarsFragment, error);
+    if (!r->skyStarsProgram_) return nullptr;
     r->uiProgram_ = GlProgram::build("ui", shaders::kUiVertex, shaders::kUiFragment, error);
     if (!r->uiProgram_) return nullptr;
 
@@ -102,6 +106,8 @@ std::unique_ptr<GlRenderer> GlRenderer::create(TextRasterizer& text,
     glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+
+    r->uploadSkyStars();
 
     glGenVertexArrays(1, &r->uiVao_);
     glBindVertexArray(r->uiVao_);
@@ -131,6 +137,8 @@ GlRenderer::~GlRenderer() {
     }
     glDeleteVertexArrays(1, &skyVao_);
     glDeleteBuffers(1, &skyVbo_);
+    glDeleteVertexArrays(1, &skyStarsVao_);
+    glDeleteBuffers(1, &skyStarsVbo_);
     glDeleteVertexArrays(1, &uiVao_);
     glDeleteBuffers(1, &uiVbo_);
 }
@@ -186,10 +194,39 @@ void GlRenderer::drawCamera(const engine::CameraView& view) {
     for (const engine::MeshRenderer* renderer : view.renderers) drawRenderer(view, *renderer);
 }
 
+void GlRenderer::uploadSkyStars() {
+    // Per star: its place in its layer's cubes, the layer's scale, its brightness.
+    std::vector<float> vertices;
+    for (std::size_t l = 0; l < std::size(kSkyStarLayers); ++l) {
+        const SkyStarLayer& layer = kSkyStarLayers[l];
+        std::vector<SkyStar> stars = findSkyStars(layer);
+        skyLayers_[l].first = static_cast<GLint>(vertices.size() / 5);
+        skyLayers_[l].count = static_cast<GLsizei>(stars.size());
+        for (const SkyStar& star : stars) {
+            vertices.insert(vertices.end(), {star.position.x, star.position.y, star.position.z,
+                                             layer.scale, star.brightness});
+        }
+    }
+    glGenVertexArrays(1, &skyStarsVao_);
+    glBindVertexArray(skyStarsVao_);
+    glGenBuffers(1, &skyStarsVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, skyStarsVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
+                 vertices.data(), GL_STATIC_DRAW);
+    constexpr auto kStride = static_cast<GLsizei>(5 * sizeof(float));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, kStride,
+                          reinterpret_cast<const void*>(3 * sizeof(float)));
+    glBindVertexArray(0);
+}
+
 void GlRenderer::drawSky(const engine::CameraView& view, const engine::Material& sky) {
     Mat4 rotationOnly = view.view;
     rotationOnly.m[12] = rotationOnly.m[13] = rotationOnly.m[14] = 0;
-    Mat4 inverse = (view.projection * rotationOnly).inverse();
+    const Mat4 viewProjection = view.projection * rotationOnly;
+    const Mat4 inverse = viewProjection.inverse();
 
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -197,23 +234,42 @@ void GlRenderer::drawSky(const engine::CameraView& view, const engine::Material&
     glDisable(GL_CULL_FACE);
     skyProgram_->use();
     setMatrix(skyProgram_->uniform("uInverseViewProjection"), inverse);
-    glUniform1f(skyProgram_->uniform("uRotation"),
-                floatProperty(sky, "_Rotation", 0) * engine::kDegToRad);
-    glUniform3f(skyProgram_->uniform("uLayers"), sky.isKeywordEnabled("STAR_LAYER_1") ? 1.f : 0.f,
-                sky.isKeywordEnabled("STAR_LAYER_2") ? 1.f : 0.f,
-                sky.isKeywordEnabled("STAR_LAYER_3") ? 1.f : 0.f);
     Color top = colorProperty(sky, "_TopColor", {0.01f, 0.02f, 0.08f});
     Color horizon = colorProperty(sky, "_HorizonColor", {0.08f, 0.14f, 0.32f});
     Color ground = colorProperty(sky, "_GroundColor", {0.02f, 0.03f, 0.06f});
     glUniform3f(skyProgram_->uniform("uTopColor"), top.r, top.g, top.b);
     glUniform3f(skyProgram_->uniform("uHorizonColor"), horizon.r, horizon.g, horizon.b);
     glUniform3f(skyProgram_->uniform("uGroundColor"), ground.r, ground.g, ground.b);
-    glUniform1f(skyProgram_->uniform("uStarBrightness"), floatProperty(sky, "_StarBrightness", 1));
     Color tint = sky.color();
     glUniform3f(skyProgram_->uniform("uTint"), tint.r, tint.g, tint.b);
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
+
+    // The stars add their light over the gradient, each lit layer in one draw.
+    const float brightness = floatProperty(sky, "_StarBrightness", 1);
+    const Rect& px = view.pixelRect;
+    GlProgram& stars = *skyStarsProgram_;
+    stars.use();
+    setMatrix(stars.uniform("uViewProjection"), viewProjection);
+    setMatrix(stars.uniform("uInverseViewProjection"), inverse);
+    glUniform4f(stars.uniform("uViewport"), static_cast<float>(viewport_.x) + px.x,
+                static_cast<float>(viewport_.y) + px.y, px.width, px.height);
+    glUniform1f(stars.uniform("uRotation"), floatProperty(sky, "_Rotation", 0) * engine::kDegToRad);
+    glUniform1f(stars.uniform("uPixelsPerRadian"), view.projection.m[5] * px.height * 0.5f);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glBindVertexArray(skyStarsVao_);
+    for (std::size_t l = 0; l < std::size(kSkyStarLayers); ++l) {
+        if (!sky.isKeywordEnabled("STAR_LAYER_" + std::to_string(l + 1))) continue;
+        const SkyStarLayer& layer = kSkyStarLayers[l];
+        glUniform1f(stars.uniform("uRadius"), layer.radius);
+        const engine::Vec3 c = layer.color * brightness;
+        glUniform3f(stars.uniform("uColor"), c.x * tint.r, c.y * tint.g, c.z * tint.b);
+        glDrawArrays(GL_POINTS, skyLayers_[l].first, skyLayers_[l].count);
+        ++stats_.drawCalls;
+    }
+    glDisable(GL_BLEND);
 }
 
 void GlRenderer::applyBlend(int mode) {

@@ -114,6 +114,7 @@ private:
     const GlTexture& textureFor(const engine::Texture* texture);
     const TextEntry& textRun(const TextRun& run, int pixels, TextStyle style);
 
+    void uploadSkyStars();
     void drawSky(const engine::CameraView& view, const engine::Material& sky);
     void drawRenderer(const engine::CameraView& view, const engine::MeshRenderer& renderer);
     void applyBlend(int blendMode);
@@ -132,8 +133,15 @@ private:
     TextRasterizer& text_;
     const engine::FontMetrics& metrics_;
     const engine::SpriteRegistry* sprites_ = nullptr;
-    std::unique_ptr<GlProgram> meshProgram_, starsProgram_, skyProgram_, uiProgram_;
+    std::unique_ptr<GlProgram> meshProgram_, starsProgram_, skyProgram_, skyStarsProgram_,
+        uiProgram_;
     GLuint skyVao_ = 0, skyVbo_ = 0;
+    GLuint skyStarsVao_ = 0, skyStarsVbo_ = 0;
+    struct StarRange {
+        GLint first = 0;
+        GLsizei count = 0;
+    };
+    StarRange skyLayers_[3];  // the stars of each layer in the star buffer
     GLuint uiVao_ = 0, uiVbo_ = 0;
     std::unique_ptr<GlTexture> white_;
 

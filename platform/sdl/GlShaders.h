@@ -78,8 +78,7 @@ void main() {
 )";
 
 // The sky: a full-screen triangle behind everything; each pixel looks up its
-// view direction and draws a gradient and up to three procedural star layers
-// turned by _Rotation about the vertical axis.
+// view direction and draws the gradient. The stars come after it as points.
 inline constexpr const char* kSkyVertex = R"(#version 300 es
 precision highp float;
 layout(location = 0) in vec2 aCorner;
@@ -94,52 +93,71 @@ void main() {
 
 inline constexpr const char* kSkyFragment = R"(#version 300 es
 precision highp float;
-precision highp int;
 in vec3 vDirection;
-uniform float uRotation;  // radians about +y
-uniform vec3 uLayers;     // 1 for each lit star layer
 uniform vec3 uTopColor;
 uniform vec3 uHorizonColor;
 uniform vec3 uGroundColor;
-uniform float uStarBrightness;
 uniform vec3 uTint;
 out vec4 fragColor;
-
-// Three well-mixed numbers in 0..1 from a cell of the star grid.
-vec3 cellRandom(ivec3 cell, uint salt) {
-    uvec3 v = uvec3(cell) * uvec3(1664525u, 22695477u, 1103515245u) + salt;
-    v.x += v.y * v.z; v.y += v.z * v.x; v.z += v.x * v.y;
-    v ^= v >> 16u;
-    v.x += v.y * v.z; v.y += v.z * v.x; v.z += v.x * v.y;
-    return vec3(v & 0xffffu) / 65535.0;
-}
-
-// One layer: space is cut into cubes of 1/scale; some cubes hold a star, and a
-// pixel is lit by its cube's star when the view ray passes close to it.
-float starLayer(vec3 dir, float scale, float density, float radius, uint salt) {
-    vec3 p = dir * scale;
-    ivec3 cell = ivec3(floor(p));
-    vec3 r = cellRandom(cell, salt);
-    if (r.x > density) return 0.0;
-    vec3 star = vec3(cell) + 0.25 + 0.5 * cellRandom(cell, salt + 7919u);
-    float d = length(p - star) / radius;
-    float glow = max(0.0, 1.0 - d);
-    return glow * glow * (0.45 + 0.55 * r.y);
-}
-
 void main() {
     vec3 d = normalize(vDirection);
-    float c = cos(uRotation), s = sin(uRotation);
-    vec3 turned = vec3(c * d.x - s * d.z, d.y, s * d.x + c * d.z);
-
     vec3 sky = d.y >= 0.0 ? mix(uHorizonColor, uTopColor, smoothstep(0.0, 0.7, d.y))
                           : mix(uHorizonColor, uGroundColor, smoothstep(0.0, 0.25, -d.y));
+    fragColor = vec4(sky * uTint, 1.0);
+}
+)";
+
+// The sky's stars, added over the gradient: up to three layers, turned by _Rotation about the
+// vertical axis. Space is cut into cubes of 1/scale; some cubes hold a star, and a view ray
+// lights up where it passes close to its cube's star. The stars near the sphere the rays
+// sweep are found once (see SkyStars) and drawn as points, each covering the disc where
+// rays pass close enough; every pixel of the disc works out its own ray exactly.
+inline constexpr const char* kSkyStarsVertex = R"(#version 300 es
+precision highp float;
+layout(location = 0) in vec3 aStar;  // the star, in its layer's cube units
+layout(location = 1) in vec2 aInfo;  // the layer's scale; the star's brightness
+uniform mat4 uViewProjection;        // rotation-only view
+uniform float uRotation;             // radians about +y
+uniform float uRadius;               // how close a ray must pass, in cube units
+uniform float uPixelsPerRadian;      // at the centre of the view
+flat out vec3 vStar;
+flat out vec2 vInfo;
+void main() {
+    float c = cos(uRotation), s = sin(uRotation);
+    vec3 t = normalize(aStar);
+    vec3 d = vec3(c * t.x + s * t.z, t.y, c * t.z - s * t.x);  // back from the turned sky
+    vec4 clip = uViewProjection * vec4(d, 1.0);
+    float scale = aInfo.x;
+    float h = length(aStar) - scale;  // how far the star lies off the rays' sphere
+    float reach = sqrt(max(uRadius * uRadius - h * h, 0.0)) / scale;
+    // Away from the centre of the view the same angle covers more pixels (1 / w^2).
+    float w = max(clip.w, 0.05);
+    gl_PointSize = 2.0 * reach * uPixelsPerRadian / (w * w) + 3.0;
+    gl_Position = clip;
+    vStar = aStar;
+    vInfo = aInfo;
+}
+)";
+
+inline constexpr const char* kSkyStarsFragment = R"(#version 300 es
+precision highp float;
+flat in vec3 vStar;
+flat in vec2 vInfo;
+uniform mat4 uInverseViewProjection;  // rotation-only view
+uniform vec4 uViewport;               // x, y, width, height of the camera's pixels
+uniform float uRotation;
+uniform float uRadius;
+uniform vec3 uColor;  // the layer's colour with the sky's brightness and tint
+out vec4 fragColor;
+void main() {
+    vec2 ndc = (gl_FragCoord.xy - uViewport.xy) / uViewport.zw * 2.0 - 1.0;
+    vec4 far = uInverseViewProjection * vec4(ndc, 1.0, 1.0);
+    vec3 d = normalize(far.xyz / far.w);
+    float c = cos(uRotation), s = sin(uRotation);
+    vec3 turned = vec3(c * d.x - s * d.z, d.y, s * d.x + c * d.z);
+    float glow = max(0.0, 1.0 - length(turned * vInfo.x - vStar) / uRadius);
     float fade = smoothstep(-0.05, 0.12, d.y);  // stars thin out towards the horizon
-    vec3 stars = vec3(0.0);
-    stars += uLayers.x * starLayer(turned, 22.0, 0.55, 0.16, 11u) * vec3(1.00, 0.95, 0.85) * 1.6;
-    stars += uLayers.y * starLayer(turned, 48.0, 0.60, 0.15, 23u) * vec3(0.80, 0.88, 1.00) * 1.2;
-    stars += uLayers.z * starLayer(turned, 95.0, 0.70, 0.16, 37u) * vec3(0.65, 0.75, 1.00) * 0.9;
-    fragColor = vec4((sky + stars * fade * uStarBrightness) * uTint, 1.0);
+    fragColor = vec4(uColor * (glow * glow * vInfo.y * fade), 0.0);
 }
 )";
 

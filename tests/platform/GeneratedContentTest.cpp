@@ -2,9 +2,13 @@
 
 #include <cmath>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/ClipRegistry.h"
+#include "engine/core/Random.h"
 #include "engine/ui/SpriteRegistry.h"
 #include "platform/content/GeneratedIcons.h"
 #include "platform/content/GeneratedSounds.h"
+#include "platform/content/SkyStars.h"
 
 namespace platform {
 namespace {
@@ -111,6 +115,50 @@ TEST(GeneratedSounds, TheBackgroundLoopHasNoSeam) {
 
 TEST(GeneratedSounds, SameClipEveryRun) {
     EXPECT_EQ(makeSound(Sound::Click).samples, makeSound(Sound::Click).samples);
+}
+
+TEST(GeneratedSounds, ClipsTellTheirLengthAtOnceAndMakeTheSamplesWhenAsked) {
+    engine::ClipRegistry clips;
+    registerSounds(clips);
+    for (int i = 0; i < static_cast<int>(Sound::Count); ++i) {
+        const auto sound = static_cast<Sound>(i);
+        std::shared_ptr<engine::AudioClip> clip = clips.find(soundName(sound));
+        ASSERT_NE(clip, nullptr) << soundName(sound);
+        const SoundSamples made = makeSound(sound);
+        EXPECT_EQ(clip->frames(), static_cast<int64_t>(made.samples.size())) << soundName(sound);
+        EXPECT_EQ(clip->samples(), made.samples) << soundName(sound);
+    }
+    // The prepared ones are the same samples, made on another thread.
+    engine::ClipRegistry prepared;
+    registerSounds(prepared);
+    prepareSounds(prepared).join();
+    EXPECT_EQ(prepared.find("coin")->samples(), makeSound(Sound::Coin).samples);
+}
+
+// The star list lights every direction exactly as the grid does, looked up cube by cube.
+TEST(SkyStars, TheFoundStarsLightTheSkyAsTheGridDoes) {
+    engine::Random random(5);
+    for (const SkyStarLayer& layer : kSkyStarLayers) {
+        const std::vector<SkyStar> stars = findSkyStars(layer);
+        ASSERT_GT(stars.size(), 100u);
+        int lit = 0;
+        auto check = [&](engine::Vec3 dir) {
+            const float want = skyStarLight(layer, dir);
+            EXPECT_NEAR(skyStarLight(layer, stars, dir), want, 1e-4f)
+                << "scale " << layer.scale << " at " << dir.x << ", " << dir.y << ", " << dir.z;
+            if (want > 0) ++lit;
+        };
+        // Right at some stars (on their discs), then all over the sky above the horizon.
+        for (std::size_t i = 0; i < stars.size(); i += stars.size() / 50) {
+            check(stars[i].position.normalized());
+        }
+        for (int i = 0; i < 3000; ++i) {
+            engine::Vec3 dir{random.range(-1.0f, 1.0f), random.range(-0.04f, 1.0f),
+                             random.range(-1.0f, 1.0f)};
+            if (dir.length() > 0.01f) check(dir.normalized());
+        }
+        EXPECT_GE(lit, 50) << "scale " << layer.scale;
+    }
 }
 
 }  // namespace
