@@ -157,6 +157,31 @@ TEST_F(RuntimeTest, ComponentsWithoutPerFrameWorkLeaveTheFrameList) {
     EXPECT_EQ(rt.lateFrameUpdates().size(), 1u);
 }
 
+TEST_F(RuntimeTest, ComponentsNotStartedCostNothingAndRunInTheirPlaceOnceTheyStart) {
+    Scene& scene = loadScene([&](Scene& s) {
+        s.createObject("A").addComponent<Recorder>(journal, "A");
+        Object& hidden = s.createObject("H");
+        hidden.setActive(false);
+        hidden.addComponent<Recorder>(journal, "H");
+        for (int i = 0; i < 50; ++i) {
+            Object& panel = s.createObject("panel");
+            panel.setActive(false);
+            panel.addComponent<Recorder>(journal, "never");
+        }
+        s.createObject("B").addComponent<Recorder>(journal, "B");
+    });
+    rt.frameUpdates().add([&] { journal.push_back("frame-stream"); });
+    rt.step(kDt);
+    EXPECT_EQ(rt.frameUpdates().size(), 3u);  // A, B and the stream's subscriber
+    EXPECT_EQ(rt.lateFrameUpdates().size(), 2u);
+
+    scene.find("H")->setActive(true);
+    journal.clear();
+    rt.step(kDt);
+    EXPECT_EQ(journal, (Journal{"H:start", "A:update", "H:update", "B:update", "frame-stream",
+                                "A:late", "H:late", "B:late"}));
+}
+
 TEST_F(RuntimeTest, InstantiateBuildsTheWholeTemplateBeforeItsHooksRun) {
     loadScene([](Scene& s) { s.createObject("root"); });
     Prefab prefab{"Visitor", [&](Object& o) {
