@@ -76,6 +76,12 @@ std::unique_ptr<GameSetup> GameSetup::open(const Options& options, std::string& 
     setup->runtime_ = std::make_unique<engine::Runtime>(options.seed);
     engine::Runtime& runtime = *setup->runtime_;
     runtime.app().systemLanguage = systemLanguageFromEnvironment();
+    // The wallet is saved every second of play without waiting for the disk; paused or
+    // ending (this runs before the game's own pause hooks, which save once more), every
+    // save is on the disk before the game goes on.
+    engine::SaveStore* store = setup->store_.get();
+    setup->durableWhilePaused_ =
+        runtime.app().paused.connect([store](bool paused) { store->setDurable(paused); });
     // What earlier runs scheduled is still waiting, as on a device.
     runtime.notifications().keepIn(options.dataDir);
     engine::NumberCulture::setCurrent(NumberCultureSetting::resolve(setup->prefs_.get()));

@@ -35,7 +35,8 @@ private:
     std::unique_ptr<engine::SaveStore> store_;
     std::unique_ptr<engine::Preferences> prefs_;
     std::unique_ptr<MasterData> master_;        // read-only tables the scenes point into
-    std::unique_ptr<engine::Runtime> runtime_;  // last: goes first, while the files still exist
+    std::unique_ptr<engine::Runtime> runtime_;  // goes first, while the files still exist
+    engine::Subscription durableWhilePaused_;
     bool closed_ = false;
 };
 

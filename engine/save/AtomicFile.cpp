@@ -57,8 +57,9 @@ fs::path temporaryName(const fs::path& dir, std::string_view stem) {
     return dir / ("." + std::string(stem) + suffix);
 }
 
-// Writes every byte to `fd` and forces it to the disk.
-bool writeAndFlush(int fd, const fs::path& path, std::string_view bytes, std::string& error) {
+// Writes every byte to `fd` and, when `sync` asks, forces them to the disk.
+bool writeAndFlush(int fd, const fs::path& path, std::string_view bytes, bool sync,
+                   std::string& error) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -69,7 +70,7 @@ bool writeAndFlush(int fd, const fs::path& path, std::string_view bytes, std::st
         }
         done += static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0) {
+    if (sync && ::fsync(fd) != 0) {
         error = "cannot flush " + path.filename().string() + ": " + lastErrno();
         return false;
     }
@@ -77,14 +78,16 @@ bool writeAndFlush(int fd, const fs::path& path, std::string_view bytes, std::st
 }
 
 // Creates a file that did not exist (a link planted under the name is refused, not followed),
-// writes the bytes and forces them to the disk, so a later rename publishes complete bytes.
-bool writeNewFile(const fs::path& path, std::string_view bytes, std::string& error) {
+// writes the bytes and (with `sync`) forces them to the disk, so a later rename publishes
+// complete bytes even after a power cut. Without it they are complete for every process at
+// once (a process killed after the rename leaves them whole), and reach the disk later.
+bool writeNewFile(const fs::path& path, std::string_view bytes, bool sync, std::string& error) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = "cannot create " + path.filename().string() + ": " + lastErrno();
         return false;
     }
-    bool ok = writeAndFlush(fd, path, bytes, error);
+    bool ok = writeAndFlush(fd, path, bytes, sync, error);
     if (::close(fd) != 0 && ok) {
         error = "cannot close " + path.filename().string() + ": " + lastErrno();
         ok = false;
@@ -95,10 +98,10 @@ bool writeNewFile(const fs::path& path, std::string_view bytes, std::string& err
 
 // Writes the bytes to a new temporary file beside `stem`, under a fresh name; `temp` is its path.
 bool writeTemporary(const fs::path& dir, std::string_view stem, std::string_view bytes,
-                    fs::path& temp, std::string& error) {
+                    fs::path& temp, std::string& error, bool sync = true) {
     for (int attempt = 0; attempt < 8; ++attempt) {
         temp = temporaryName(dir, stem);
-        if (writeNewFile(temp, bytes, error)) return true;
+        if (writeNewFile(temp, bytes, sync, error)) return true;
         if (errno != EEXIST) return false;
     }
     return false;
@@ -150,7 +153,7 @@ bool linkOrCopy(const fs::path& from, const fs::path& to, std::string& error) {
     }
     std::string bytes;
     if (!readAll(from, bytes, error)) return false;
-    return writeNewFile(to, bytes, error);
+    return writeNewFile(to, bytes, true, error);
 }
 
 bool parseObject(const std::string& bytes, nlohmann::json& out, std::string& why) {
@@ -254,9 +257,10 @@ bool AtomicFile::exists() const {
     return somethingAt(path());
 }
 
-bool AtomicFile::write(std::string_view bytes, std::string& error) const {
+bool AtomicFile::write(std::string_view bytes, std::string& error, Durability durability) const {
+    const bool sync = durability == Durability::synced;
     fs::path temp;
-    if (!writeTemporary(dir_, name_, bytes, temp, error)) return false;
+    if (!writeTemporary(dir_, name_, bytes, temp, error, sync)) return false;
     reachedStep("temporary written", path());
     std::string backupError;
     if (!keepBackupOfCurrent(backupError)) {
@@ -270,8 +274,24 @@ bool AtomicFile::write(std::string_view bytes, std::string& error) const {
         return false;
     }
     std::string syncError;
-    if (!syncDirectory(dir_, syncError)) Log::error(syncError);
+    if (sync && !syncDirectory(dir_, syncError)) Log::error(syncError);
     reachedStep("renamed", path());
+    return true;
+}
+
+bool AtomicFile::sync(std::string& error) const {
+    for (const fs::path& file : {path(), backupPath()}) {
+        int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            if (errno == ENOENT) continue;  // deleted since, or no backup yet
+            error = "cannot flush " + file.filename().string() + ": " + lastErrno();
+            return false;
+        }
+        const bool ok = ::fsync(fd) == 0;
+        if (!ok) error = "cannot flush " + file.filename().string() + ": " + lastErrno();
+        ::close(fd);
+        if (!ok) return false;
+    }
     return true;
 }
 

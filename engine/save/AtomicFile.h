@@ -34,9 +34,18 @@ public:
     // Whether anything is there under the name, a link or a directory included.
     bool exists() const;
 
+    // synced: on the disk when write() returns, through a power cut. unsynced: the same steps
+    // without waiting for the disk, so a process killed at any moment still leaves the old or
+    // the new version whole, and the kernel writes it out later; sync() makes it durable.
+    enum class Durability { synced, unsynced };
+
     // Replaces the file's contents in one step. On failure the previous version is untouched,
     // `error` says why and false is returned.
-    bool write(std::string_view bytes, std::string& error) const;
+    bool write(std::string_view bytes, std::string& error,
+               Durability durability = Durability::synced) const;
+    // Forces the file and its backup, as last written, to the disk (the directory is the
+    // caller's: syncDirectory). A file that is not there is nothing to do.
+    bool sync(std::string& error) const;
 
     // Reads the file as a JSON object into `out`. Returns false when there is nothing to read:
     // no file, or a damaged file with no good backup. A damaged file is kept aside and logged

@@ -173,7 +173,14 @@ bool SaveStore::writeEntry(std::string_view file, std::string_view tag, const st
     const nlohmann::json* current = document(file);
     // Changed on a copy: when the write fails the cache must still match the disk.
     Staged next{current ? *current : nlohmann::json::object(), {}};
-    next.doc[std::string(tag)] = {{"type", typeName}, {"value", std::move(value)}};
+    nlohmann::json entry = {{"type", typeName}, {"value", std::move(value)}};
+    // The same value again (the wallet while nothing is earned) is already what the file holds.
+    // Not for a file kept aside: the disk no longer holds what the cache does.
+    if (current && !keptAside_.contains(file)) {
+        const auto same = current->find(std::string(tag));
+        if (same != current->end() && *same == entry) return true;
+    }
+    next.doc[std::string(tag)] = std::move(entry);
     try {
         next.bytes = next.doc.dump(1);
     } catch (const nlohmann::json::exception& e) {
@@ -185,12 +192,43 @@ bool SaveStore::writeEntry(std::string_view file, std::string_view tag, const st
     staged_.insert_or_assign(std::string(file), std::move(next));
     if (openChanges_ > 0) return true;
     std::string error;
-    if (writeStaged(error)) return true;
+    if (writeStaged(error, durable_)) return true;
     Log::error(std::string(owner) + ": cannot save " + addressText(file, tag) + ": " + error);
     return false;
 }
 
-bool SaveStore::writeStaged(std::string& error) {
+SaveStore::~SaveStore() {
+    flush();
+}
+
+void SaveStore::setDurable(bool durable) {
+    if (durable && !durable_) flush();
+    durable_ = durable;
+}
+
+bool SaveStore::flush() {
+    if (unsynced_.empty()) return true;
+    std::set<std::string, std::less<>> files = std::move(unsynced_);
+    unsynced_.clear();
+    std::string error;
+    bool ok = true;
+    for (const std::string& name : files) {
+        if (!AtomicFile(dir_, name).sync(error)) {
+            ok = false;
+            unsynced_.insert(name);
+        }
+    }
+    if (ok) ok = AtomicFile::syncDirectory(dir_, error);
+    if (!ok) Log::error(std::string(owner) + ": cannot put the saves on the disk: " + error);
+    return ok;
+}
+
+bool SaveStore::writeStaged(std::string& error, bool synced) {
+    // A synced write also makes the versions before it durable (its backup among them).
+    if (synced && !flush()) {
+        error = "the earlier saves could not be put on the disk";
+        return false;
+    }
     std::map<std::string, Staged, std::less<>> files = std::move(staged_);
     staged_.clear();
     const bool together = files.size() > 1;
@@ -201,12 +239,15 @@ bool SaveStore::writeStaged(std::string& error) {
         if (!AtomicFile::replace(journalPath, journal.dump(), error)) return false;
         // From here the change has happened: after a crash the next start writes the files.
     }
+    const auto durability =
+        synced ? AtomicFile::Durability::synced : AtomicFile::Durability::unsynced;
     for (auto& [name, file] : files) {
-        if (!AtomicFile(dir_, name).write(file.bytes, error)) {
+        if (!AtomicFile(dir_, name).write(file.bytes, error, durability)) {
             if (together) error = name + ": " + error + "; the next start finishes the change";
             return false;
         }
         keptAside_.erase(name);
+        if (!synced) unsynced_.insert(name);
         cache_.insert_or_assign(name, std::move(file.doc));
     }
     if (together) {
@@ -234,7 +275,8 @@ bool SaveStore::Change::commit() {
     std::string names;
     for (const auto& [name, file] : store.staged_) names += (names.empty() ? "" : ", ") + name;
     std::string error;
-    if (store.writeStaged(error)) return true;
+    // A change is a purchase or the like: on the disk before the game goes on.
+    if (store.writeStaged(error, true)) return true;
     Log::error(std::string(owner) + ": cannot save " + names + ": " + error);
     return false;
 }

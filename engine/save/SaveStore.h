@@ -5,8 +5,13 @@
 // whole value ("myItem" keeps the wallet map there). Each value is saved with its type name
 // (SaveType<T>), and a load as another type reads as absent with an error logged.
 //
-// Writes reach the disk before save() returns, each replacing its file atomically (AtomicFile);
-// reads come from a per-file cache, since the game asks for the same file many times a frame.
+// Each write replaces its file atomically (AtomicFile), so a process killed at any moment leaves
+// every file whole, old or new. A save that changes nothing writes nothing. How soon a write
+// reaches the disk itself (through a power cut) depends on the moment: a Change, and every save
+// while the store is durable (the game is paused or ending), is on the disk before it returns;
+// other saves (the wallet every second of play) skip the waiting, and flush() or the next
+// durable moment puts them on the disk. Reads come from a per-file cache, since the game asks
+// for the same file many times a frame.
 // Saves made while a Change is open are written together when it ends: a journal of the new
 // files goes first, and a start that finds it (the process died in between) finishes it, so
 // after a crash at any moment all of them are on the disk or none.
@@ -56,6 +61,16 @@ public:
 
     SaveStore(const SaveStore&) = delete;
     SaveStore& operator=(const SaveStore&) = delete;
+    // Puts what is not yet on the disk there.
+    ~SaveStore();
+
+    // While durable, every save is on the disk before it returns; becoming durable first
+    // flushes the saves made before. The game is durable while paused and when it ends.
+    void setDurable(bool durable);
+    bool durable() const { return durable_; }
+    // Puts the saves made since the last durable moment on the disk; false (logged) when the
+    // disk refuses.
+    bool flush();
 
     // While one lives, save() keeps its values in memory (loads see them); the outermost
     // Change writes them all as one when it is committed or destroyed. A purchase opens one
@@ -119,7 +134,7 @@ private:
     bool writeEntry(std::string_view file, std::string_view tag, const std::string& typeName,
                     nlohmann::json value);
     // Writes the staged files: one directly, several through the journal.
-    bool writeStaged(std::string& error);
+    bool writeStaged(std::string& error, bool synced);
     bool finishInterruptedChange(std::string& error);
     static bool refuseNonFinite(std::string_view file, std::string_view tag);
 
@@ -136,6 +151,9 @@ private:
     // Saves waiting for the open Change to end, by file.
     std::map<std::string, Staged, std::less<>> staged_;
     int openChanges_ = 0;
+    bool durable_ = false;
+    // Written without waiting for the disk, since the last flush.
+    std::set<std::string, std::less<>> unsynced_;
 };
 
 template <class T>

@@ -353,6 +353,27 @@ TEST_F(SaveStoreTest, EachWriteKeepsThePreviousVersionAsBackup) {
     EXPECT_EQ(readFile(dir / "save00.prev"), first);
 }
 
+TEST_F(SaveStoreTest, SavingWhatTheFileAlreadyHoldsWritesNothing) {
+    int writes = 0;
+    engine::AtomicFile::afterStep = [&](std::string_view step, const fs::path& file) {
+        if (step == "renamed" && file.filename() == "save00") ++writes;
+    };
+    auto store = freshStore();
+    ASSERT_TRUE(store->save("save00", "flag", 1));
+    ASSERT_TRUE(store->save("save00", "flag", 1));
+    const std::string first = readFile(dir / "save00");
+    ASSERT_TRUE(store->save("save00", "name", std::string("Vega")));
+    ASSERT_TRUE(store->save("save00", "name", std::string("Vega")));
+    EXPECT_EQ(writes, 2);
+    EXPECT_EQ(readFile(dir / "save00.prev"), first) << "an unchanged save replaced the backup";
+    ASSERT_TRUE(store->save("save00", "flag", 2));
+    EXPECT_EQ(writes, 3);
+    engine::AtomicFile::afterStep = nullptr;
+    auto later = freshStore();
+    EXPECT_EQ(later->load<int>("save00", "flag"), 2);
+    EXPECT_EQ(later->load<std::string>("save00", "name"), "Vega");
+}
+
 // How a file can be damaged: a torn write, bytes from elsewhere, an empty file, a wrong document.
 struct Damage {
     const char* name;
