@@ -15,8 +15,8 @@
 #include "app/GameSetup.h"
 #include "app/HeadlessRun.h"
 #include "app/Options.h"
-#include "engine/core/Log.h"
 #include "engine/audio/ClipRegistry.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/SpriteRegistry.h"
 #include "platform/content/GeneratedIcons.h"
@@ -74,15 +74,23 @@ std::unique_ptr<GameSetup> openGame(const fs::path& dir, benchmark::State& state
     return setup;
 }
 
-// Bytes this process has handed to write() so far (page cache or not).
-long long bytesWritten() {
+// What this process has written so far: the bytes handed to write() ("wchar"), and the bytes
+// of the pages it dirtied for the disk less those dropped before they got there (a temporary
+// file renamed over and deleted before the kernel wrote it out).
+struct Written {
+    long long calls = 0, disk = 0;
+};
+Written bytesWritten() {
     std::ifstream io("/proc/self/io");
     std::string key;
     long long value = 0;
+    Written w;
     while (io >> key >> value) {
-        if (key == "wchar:") return value;
+        if (key == "wchar:") w.calls = value;
+        if (key == "write_bytes:") w.disk += value;
+        if (key == "cancelled_write_bytes:") w.disk -= value;
     }
-    return 0;
+    return w;
 }
 
 // One frame of the museum after it has settled: visitors walking, meteors, the wallet
@@ -120,10 +128,11 @@ BENCHMARK(BM_HeadlessHourOnDisk)->Unit(benchmark::kMillisecond)->Iterations(1)->
 BENCHMARK(BM_HeadlessHourOnTmpfs)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // A minute of idle play after the start, data directory on disk: the time it takes and the
-// bytes the saves write (counter "written_per_min").
+// bytes the saves write (counters "written_per_min" and "disk_per_min"; the disk figure counts
+// pages still waiting for the kernel's write-out, as they will reach the disk).
 void BM_IdleMinuteSaves(benchmark::State& state) {
     QuietLog quiet;
-    long long written = 0;
+    long long written = 0, disk = 0;
     for (auto _ : state) {
         state.PauseTiming();
         DataDir dir(false);
@@ -133,15 +142,21 @@ void BM_IdleMinuteSaves(benchmark::State& state) {
         rt.scenes().loadScene("Main");
         for (int i = 0; i < 90; ++i) rt.step(kFrame);
         state.ResumeTiming();
-        long long before = bytesWritten();
+        const Written before = bytesWritten();
         for (int i = 0; i < 60 * 30; ++i) rt.step(kFrame);
-        written += bytesWritten() - before;
+        const Written after = bytesWritten();
+        written += after.calls - before.calls;
+        disk += after.disk - before.disk;
         state.PauseTiming();
         setup.reset();
         state.ResumeTiming();
     }
-    state.counters["written_per_min"] =
-        benchmark::Counter(static_cast<double>(written) / static_cast<double>(state.iterations()));
+    const auto perRun = [&](long long bytes) {
+        return benchmark::Counter(static_cast<double>(bytes) /
+                                  static_cast<double>(state.iterations()));
+    };
+    state.counters["written_per_min"] = perRun(written);
+    state.counters["disk_per_min"] = perRun(disk);
 }
 BENCHMARK(BM_IdleMinuteSaves)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 

@@ -79,8 +79,10 @@ data = json.load(open(sys.argv[1]))
 for b in data["benchmarks"]:
     unit = b.get("time_unit", "ns")
     print(f"{sys.argv[2]}\t{b['name']} ({unit})\t{b['real_time']}")
-    if "written_per_min" in b:
-        print(f"{sys.argv[2]}\t{b['name']} bytes written per idle minute\t{b['written_per_min']}")
+    for counter, what in (("written_per_min", "bytes written per idle minute"),
+                          ("disk_per_min", "bytes left for the disk per idle minute")):
+        if counter in b:
+            print(f"{sys.argv[2]}\t{b['name']} {what}\t{b[counter]}")
 EOF
 }
 
@@ -117,11 +119,10 @@ window_once() {  # side
   record "$1" "museum frame work at 1080x1920, p95 (ms)" \
     "$(sed -E 's/.*p95 ([0-9.]+) ms.*/\1/' <<<"$report")"
   # CPU of the idle museum at 540x960 over 20 s of paced play, in % of one core.
-  local times
-  times=$( { run "${display[@]}" /usr/bin/time -f '%U %S %e' "$bin" --data-dir "$data" \
-    --scene Main --quit-after 20 >/dev/null 2>/dev/null; } 2>&1 | tail -1)
+  run "${display[@]}" /usr/bin/time -o "$work/time.txt" -f '%U %S %e' "$bin" --data-dir "$data" \
+    --scene Main --quit-after 20 >/dev/null 2>&1
   record "$1" "idle museum CPU at 540x960 (% of a core)" \
-    "$(awk '{print ($1 + $2) / $3 * 100}' <<<"$times")"
+    "$(tail -1 "$work/time.txt" | awk '{print ($1 + $2) / $3 * 100}')"
 }
 
 for ((i = 1; i <= runs; ++i)); do
