@@ -57,6 +57,10 @@ GAME_TEXTS = {
     "prepare_config": set(),
     "prepare_achieve": set(),
     "prepare_collection": set(),
+    "time_hm": {0, 1},
+    "time_hms": {0, 1, 2},
+    "transfer_confirm": {0, 1, 2},
+    "setting_version": {0},
 }
 for n in range(2, 14):
     GAME_TEXTS.setdefault("tutorial_%d" % n, set())

@@ -28,5 +28,8 @@ enum class VisitorStateType : int32_t { Idle = 0, Walk = 1 };
 enum class SfxType : int32_t { None = 0, BtnClick = 1 };
 enum class PopupType : int32_t { Normal = 0, Jump = 1, JumpToRight = 2, JumpToLeft = 3 };
 enum class StoneType : int32_t { free = 0, paid = 1 };
+// How amounts are written: 1.23a, 1.23e6, or the large-number units of the language
+// (1.23億, 1.23억, 1.23M).
+enum class NotationType : int32_t { Letters = 0, Scientific = 1, Native = 2 };
 
 }  // namespace lumenhall

@@ -8,6 +8,7 @@
 
 #include "engine/core/Transform.h"
 #include "game/economy/LetterSuffixes.h"
+#include "game/master/TextFormat.h"
 
 namespace lumenhall {
 namespace {
@@ -19,6 +20,54 @@ const std::vector<std::string>& suffixes() {
     return table;
 }
 
+// Short-scale names from a thousand: K, M, B, T, then the Latin counts of the -illions
+// (Qa, Qi, ... Dc, UDc, ... Vg, ... NoNog) up to Ce, 10^303. Index k marks 10^(3k).
+const std::vector<std::string>& shortScaleSuffixes() {
+    static const std::vector<std::string> table = [] {
+        const char* const units[] = {"", "U", "D", "T", "Qa", "Qi", "Sx", "Sp", "Oc", "No"};
+        const char* const tens[] = {"", "Dc", "Vg", "Tg", "Qag", "Qig", "Sxg", "Spg", "Ocg", "Nog"};
+        std::vector<std::string> out{"", "K", "M", "B", "T", "Qa", "Qi", "Sx", "Sp", "Oc", "No"};
+        for (int illion = 10; illion < 100; ++illion)
+            out.push_back(std::string(units[illion % 10]) + tens[illion / 10]);
+        out.push_back("Ce");
+        return out;
+    }();
+    return table;
+}
+
+// The units of ten thousand of each East Asian language; index k marks 10^(4k).
+const std::vector<std::string>& myriadUnits(LangType lang) {
+    static const std::vector<std::string> ja{
+        "",   "万", "億", "兆", "京",     "垓",     "秭",     "穣",       "溝",
+        "澗", "正", "載", "極", "恒河沙", "阿僧祇", "那由他", "不可思議", "無量大数"};
+    static const std::vector<std::string> zhtw{
+        "",   "萬", "億", "兆", "京",     "垓",     "秭",     "穰",       "溝",
+        "澗", "正", "載", "極", "恆河沙", "阿僧祇", "那由他", "不可思議", "無量大數"};
+    static const std::vector<std::string> ko{
+        "",   "만", "억", "조", "경",     "해",     "자",     "양",       "구",
+        "간", "정", "재", "극", "항하사", "아승기", "나유타", "불가사의", "무량대수"};
+    return lang == LangType::zhtw ? zhtw : lang == LangType::ko ? ko : ja;
+}
+
+engine::BigInt powerOfTen(std::int64_t exponent) {
+    return *engine::BigInt::parse("1" + std::string(static_cast<std::size_t>(exponent), '0'));
+}
+
+UtilityMgr::NumberStyle& currentStyle() {
+    static UtilityMgr::NumberStyle style;
+    return style;
+}
+
+struct TimePatterns {
+    std::string withoutSec = "{0}h {1}m";
+    std::string withSec = "{0}h {1}m {2}s";
+};
+
+TimePatterns& timePatterns() {
+    static TimePatterns patterns;
+    return patterns;
+}
+
 std::string twoDigits(int value) {
     std::string digits = std::to_string(value < 0 ? -static_cast<long long>(value) : value);
     if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
@@ -27,26 +76,81 @@ std::string twoDigits(int value) {
 
 }  // namespace
 
+const UtilityMgr::NumberStyle& UtilityMgr::numberStyle() {
+    return currentStyle();
+}
+
+void UtilityMgr::setNotation(NotationType notation) {
+    currentStyle().notation = notation;
+}
+
+void UtilityMgr::setNumberLang(LangType lang) {
+    currentStyle().lang = lang;
+}
+
 std::string UtilityMgr::ToReadableString(const engine::BigInt& bi) {
-    return ToReadableString(bi, engine::NumberCulture::current());
+    return ToReadableString(bi, engine::NumberCulture::current(), currentStyle());
 }
 
 std::string UtilityMgr::ToReadableString(const engine::BigInt& bi,
                                          const engine::NumberCulture& culture) {
+    return ToReadableString(bi, culture, NumberStyle{});
+}
+
+std::string UtilityMgr::ToReadableString(const engine::BigInt& bi,
+                                         const engine::NumberCulture& culture,
+                                         const NumberStyle& style) {
     if (bi <= 0) return "0";
-    if (bi <= 1000) return bi.toString();
+    const bool myriads = style.notation == NotationType::Native && style.lang != LangType::en;
+    if (bi <= (myriads ? 9999 : 1000)) return bi.toString();
     // Three significant digits, rounded half away from zero, with the whole exponent: read
     // from the numbers, not from a printed "0.00E000" text, so no exponent is ever cut short.
     const engine::BigInt::Scientific sci = bi.scientific3();
-    const std::int64_t level = sci.exponent / 3;
-    if (level >= kSuffixCount) return bi.toScientific3(culture);
+    const std::string& point = culture.decimalSeparator;
+    auto scientific = [&] {
+        return std::to_string(sci.digits / 100) + point + twoDigits(sci.digits % 100) + "e" +
+               std::to_string(sci.exponent);
+    };
+    if (style.notation == NotationType::Scientific) return scientific();
 
+    if (myriads) {
+        const std::vector<std::string>& units = myriadUnits(style.lang);
+        const std::int64_t unit = sci.exponent / 4;
+        if (unit >= static_cast<std::int64_t>(units.size())) return scientific();
+        const auto& name = units[static_cast<std::size_t>(unit)];
+        switch (sci.exponent % 4) {
+            case 0:  // 1.23万
+                return std::to_string(sci.digits / 100) + point + twoDigits(sci.digits % 100) +
+                       name;
+            case 1:  // 12.3万
+                return std::to_string(sci.digits / 10) + point + std::to_string(sci.digits % 10) +
+                       name;
+            case 2:  // 123万
+                return std::to_string(sci.digits) + name;
+            default: {
+                // 1234万: four digits, since the next unit is one more digit away. Rounding
+                // up to 10000 of this unit is 1.00 of the next.
+                const engine::BigInt scale = powerOfTen(unit * 4);
+                const engine::BigInt whole = (bi * 2 + scale) / (scale * 2);
+                if (whole < 10000) return whole.toString() + name;
+                if (unit + 1 >= static_cast<std::int64_t>(units.size())) return scientific();
+                return "1" + point + "00" + units[static_cast<std::size_t>(unit + 1)];
+            }
+        }
+    }
+
+    const std::vector<std::string>& table =
+        style.notation == NotationType::Native ? shortScaleSuffixes() : suffixes();
+    const std::int64_t level = sci.exponent / 3;
+    if (level >= static_cast<std::int64_t>(table.size())) {
+        return style.notation == NotationType::Native ? scientific() : bi.toScientific3(culture);
+    }
     // The mantissa moves one or two places left for exponents above a multiple of three:
     // 1.23E004 -> 12.30a. In hundredths it is exact: 123 * 10 = 1230 -> "12.30".
     int hundredths = sci.digits;
     for (std::int64_t i = 0; i < sci.exponent % 3; ++i) hundredths *= 10;
-    return std::to_string(hundredths / 100) + culture.decimalSeparator +
-           twoDigits(hundredths % 100) + LevelToSuffix(static_cast<int>(level));
+    return std::to_string(hundredths / 100) + point + twoDigits(hundredths % 100) +
+           table[static_cast<std::size_t>(level)];
 }
 
 const std::string& UtilityMgr::LevelToSuffix(int level) {
@@ -58,9 +162,14 @@ const std::string& UtilityMgr::LevelToSuffix(int level) {
 }
 
 std::string UtilityMgr::GetTimeStr(int time, bool withSec) {
-    std::string text = std::to_string(time / 3600) + "h " + twoDigits(time % 3600 / 60) + "m";
-    if (withSec) text += " " + twoDigits(time % 3600 % 60) + "s";
-    return text;
+    const TimePatterns& patterns = timePatterns();
+    return formatText(
+        withSec ? patterns.withSec : patterns.withoutSec,
+        {std::to_string(time / 3600), twoDigits(time % 3600 / 60), twoDigits(time % 3600 % 60)});
+}
+
+void UtilityMgr::setTimePatterns(std::string withoutSec, std::string withSec) {
+    timePatterns() = {std::move(withoutSec), std::move(withSec)};
 }
 
 void UtilityMgr::suffixTest() const {

@@ -17,6 +17,7 @@
 #include "engine/core/TypeName.h"
 #include "engine/util/BigInt.h"
 #include "engine/util/NumberCulture.h"
+#include "game/core/Enums.h"
 #include "game/core/SingletonBehaviour.h"
 #include "game/economy/EnumNames.h"
 
@@ -29,17 +30,42 @@ public:
     int test = 500;  // how many suffixes suffixTest logs (up to kSuffixCount)
 
     // ---- readable numbers ------------------------------------------------------------
-    // "0" for zero and below; the plain number up to 1000; above it three significant digits
-    // with a suffix for each power of a thousand: 1001 -> 1.00a, 12345 -> 12.30a,
-    // 999999 -> 1.00b. Past the last suffix ("zz", 10^2106) the digits keep their exponent:
-    // 1.23E2109. The decimal separator is the culture's (current: the player's).
+    // How the player has chosen to see amounts, and the language whose units Native uses.
+    struct NumberStyle {
+        NotationType notation = NotationType::Letters;
+        LangType lang = LangType::en;
+        bool operator==(const NumberStyle&) const = default;
+    };
+    // The style every amount is shown in; the settings set it (notation) and the text tables
+    // (language). Frame thread only.
+    static const NumberStyle& numberStyle();
+    static void setNotation(NotationType notation);
+    static void setNumberLang(LangType lang);
+
+    // "0" for zero and below. Letters (the default): the plain number up to 1000; above it
+    // three significant digits with a suffix for each power of a thousand: 1001 -> 1.00a,
+    // 12345 -> 12.30a, 999999 -> 1.00b; past the last suffix ("zz", 10^2106) the digits keep
+    // their exponent: 1.23E2109. Scientific: the plain number up to 1000, then 1.00e3,
+    // 1.23e4. Native: English 1.23K, 12.30M, 123.00B ... up to 10^303 (Ce); Japanese,
+    // Traditional Chinese and Korean the plain number below 10^4, then a unit for each power
+    // of ten thousand with three significant digits (four just below the next unit):
+    // 1.23万, 12.3万, 123万, 1234万, 1.23億 (zhtw 萬/億, ko 만/억), up to 無量大数 (10^68);
+    // past the last unit of a language the scientific form. The decimal separator is the
+    // culture's (current: the player's).
     static std::string ToReadableString(const engine::BigInt& bi);
     static std::string ToReadableString(const engine::BigInt& bi,
                                         const engine::NumberCulture& culture);
+    static std::string ToReadableString(const engine::BigInt& bi,
+                                        const engine::NumberCulture& culture,
+                                        const NumberStyle& style);
     // The suffix of 10^(3 * level), level 0 to 702; std::out_of_range beyond.
     static const std::string& LevelToSuffix(int level);
-    // "1h 02m" or "1h 02m 05s"; hours are not wrapped at 24.
+    // "1h 02m" or "1h 02m 05s" in the patterns of the current language ("1時間02分05秒",
+    // "1시간 02분 05초"); hours are not wrapped at 24.
     static std::string GetTimeStr(int time, bool withSec);
+    // The patterns GetTimeStr fills: {0} hours, {1} minutes, {2} seconds (two digits each
+    // but the hours). Set with the language's texts; English until then.
+    static void setTimePatterns(std::string withoutSec, std::string withSec);
     // Logs the first `test` suffixes, each followed by a blank; at most the whole table.
     void suffixTest() const;
 

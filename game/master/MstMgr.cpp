@@ -2,11 +2,14 @@
 
 #include <cctype>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/UiContext.h"
 #include "game/economy/EnumNames.h"
+#include "game/economy/UtilityMgr.h"
 #include "game/master/MasterData.h"
 #include "game/master/TextFormat.h"
 #include "game/save/SaveMgr.h"
@@ -44,11 +47,30 @@ void MstMgr::setMasterData(const MasterData& data) {
 }
 
 LangType MstMgr::firstRunLang(std::string_view systemLanguage) {
-    const std::string_view primary = systemLanguage.substr(0, systemLanguage.find_first_of("-_"));
-    const bool japanese = primary.size() == 2 &&
-                          std::tolower(static_cast<unsigned char>(primary[0])) == 'j' &&
-                          std::tolower(static_cast<unsigned char>(primary[1])) == 'a';
-    return japanese ? LangType::ja : LangType::en;
+    // Subtags in lower case: "zh_Hant_TW.UTF-8" -> zh, hant, tw (the codeset is dropped).
+    std::vector<std::string> tags(1);
+    for (char c : systemLanguage.substr(0, systemLanguage.find_first_of(".@:"))) {
+        if (c == '-' || c == '_') {
+            tags.emplace_back();
+        } else {
+            tags.back() += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+    }
+    const std::string& primary = tags.front();
+    if (primary == "ja") return LangType::ja;
+    if (primary == "ko") return LangType::ko;
+    if (primary == "zh") {
+        for (std::size_t i = 1; i < tags.size(); ++i) {
+            const std::string& tag = tags[i];
+            if (tag == "hant") return LangType::zhtw;
+            if (tag == "hans") return LangType::en;  // an explicit script outranks the region
+        }
+        for (std::size_t i = 1; i < tags.size(); ++i) {
+            const std::string& tag = tags[i];
+            if (tag == "tw" || tag == "hk" || tag == "mo") return LangType::zhtw;
+        }
+    }
+    return LangType::en;
 }
 
 void MstMgr::OnLoad() {
@@ -86,6 +108,7 @@ void MstMgr::SetLang(LangType langType) {
         }
     }
     if (!chosen) return;
+    crntLang_ = langType;
     // The labels draw with the face of this language (the CJK glyph forms differ).
     for (const auto& [name, value] : EnumNames<LangType>::values) {
         if (value == langType) runtime().ui().textLanguage = std::string(name);
@@ -97,6 +120,117 @@ void MstMgr::SetLang(LangType langType) {
                 formatText("textId is conflict. It's ignored after. [textId={0}], [text={1}]",
                            {record.id, record.text}));
         }
+    }
+    // Amounts take this language's units, durations its words.
+    UtilityMgr::setNumberLang(langType);
+    auto hm = textMap.find(std::string_view("time_hm"));
+    auto hms = textMap.find(std::string_view("time_hms"));
+    if (hm != textMap.end() && hms != textMap.end())
+        UtilityMgr::setTimePatterns(hm->second->text, hms->second->text);
+}
+
+void MstMgr::changeLang(LangType langType) {
+    if (langType == crntLang_ && !textMap.empty()) return;
+    if (SaveMgr* save = SaveMgr::Instance()) save->changeLang(static_cast<int>(langType));
+    SetLang(langType);
+    langChangedSbj.push(crntLang_);
+}
+
+namespace {
+
+// The arguments that fill `pattern` ("{0} and {1}!") to give `text`, or none when it cannot.
+// Each argument is the shortest that lets the rest match, which is right for the game's
+// patterns, whose placeholders are separated by literal text.
+std::optional<std::vector<std::string>> matchPattern(std::string_view pattern,
+                                                     std::string_view text) {
+    std::vector<std::string_view> literals{""};
+    std::vector<int> order;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const std::size_t close = pattern[i] == '{' ? pattern.find('}', i) : std::string::npos;
+        if (close != std::string::npos && close > i + 1 &&
+            pattern.substr(i + 1, close - i - 1).find_first_not_of("0123456789") ==
+                std::string_view::npos) {
+            order.push_back(std::stoi(std::string(pattern.substr(i + 1, close - i - 1))));
+            literals.emplace_back(pattern.substr(close + 1, 0));
+            i = close;
+            continue;
+        }
+        std::string_view& last = literals.back();
+        last = std::string_view(last.empty() ? pattern.data() + i : last.data(), last.size() + 1);
+    }
+    if (order.empty())
+        return text == pattern ? std::optional(std::vector<std::string>{}) : std::nullopt;
+    if (text.substr(0, literals.front().size()) != literals.front()) return std::nullopt;
+    std::size_t at = literals.front().size();
+    std::vector<std::string> args;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const std::string_view next = literals[k + 1];
+        std::size_t end = 0;
+        if (k + 1 == order.size()) {
+            if (text.size() < at + next.size() || text.substr(text.size() - next.size()) != next)
+                return std::nullopt;
+            end = text.size() - next.size();
+        } else {
+            end = next.empty() ? std::string_view::npos : text.find(next, at + 1);
+            if (end == std::string_view::npos) return std::nullopt;
+        }
+        if (end < at) return std::nullopt;
+        const auto index = static_cast<std::size_t>(order[k]);
+        if (args.size() <= index) args.resize(index + 1);
+        args[index] = std::string(text.substr(at, end - at));
+        at = end + next.size();
+    }
+    return args;
+}
+
+}  // namespace
+
+std::optional<std::string> MstMgr::translateShown(const std::string& shown, LangType from) const {
+    const TextMstAsset* table = nullptr;
+    for (const TextMstAsset* t : textMstAssets) {
+        if (t->langType == from) {
+            table = t;
+            break;
+        }
+    }
+    if (!table || shown.empty()) return std::nullopt;
+    auto inNewLang = [&](const std::string& id) -> std::optional<std::string> {
+        auto it = textMap.find(id);
+        if (it == textMap.end()) return std::nullopt;
+        return it->second->text;
+    };
+    auto plain = [&](const std::string& text) -> std::optional<std::string> {
+        for (const TextMst& record : table->items) {
+            if (record.text == text) return inNewLang(record.id);
+        }
+        return std::nullopt;
+    };
+    auto whole = [&](const std::string& text) -> std::optional<std::string> {
+        if (auto found = plain(text)) return found;
+        for (const TextMst& record : table->items) {
+            if (record.text.find('{') == std::string::npos) continue;
+            auto args = matchPattern(record.text, text);
+            auto pattern = inNewLang(record.id);
+            if (!args || !pattern) continue;
+            for (std::string& arg : *args) {
+                if (auto named = plain(arg)) arg = *named;
+            }
+            return formatText(*pattern, *args);
+        }
+        return std::nullopt;
+    };
+    if (auto found = whole(shown)) return found;
+    // Lines of texts, as the dialogs announcing features for later join them.
+    std::string out;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = shown.find('\n', start);
+        auto line = whole(shown.substr(start, end - start));
+        if (!line) return std::nullopt;
+        out += *line;
+        if (end == std::string::npos) return out;
+        out += '\n';
+        start = end + 1;
     }
 }
 

@@ -4,11 +4,13 @@
 // The text map holds one language at a time, chosen by the stored language setting.
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/reactive/EventStream.h"
 #include "game/core/Enums.h"
 #include "game/core/SingletonBehaviour.h"
 #include "game/master/MstAsset.h"
@@ -43,9 +45,10 @@ public:
     std::unordered_map<std::string, const TextMst*, TextIdHash, std::equal_to<>>
         textMap;  // the current language only
 
-    // The language a first run starts in: Japanese on a Japanese device, English on any
-    // other ("ja", "ja-JP" -> ja; "ko", "zh-TW", "de" -> en). The other two are chosen only
-    // by the player.
+    // The language a first run starts in, from the device's language tag or locale name:
+    // "ja", "ja-JP" -> ja; "ko", "ko-KR" -> ko; Traditional Chinese ("zh-TW", "zh_HK",
+    // "zh-MO", "zh-Hant", "zh-Hant-CN") -> zhtw; anything else, Simplified Chinese
+    // included, -> en.
     static LangType firstRunLang(std::string_view systemLanguage);
 
     // Picks the language (first run: from the device, and stores it), then indexes the
@@ -55,6 +58,20 @@ public:
     void OnLoad();
     // Switches the text map to the first table of that language; without one, nothing changes.
     void SetLang(LangType langType);
+    // The player's choice of language, at run time: stores it as the setting, switches the
+    // texts (and the face the labels draw with) and tells OnLangChanged, so every shown label
+    // is written again in the new language. No restart. The language already shown: nothing.
+    void changeLang(LangType langType);
+    // The language of the text map (the stored setting once OnLoad has run).
+    LangType crntLang() const { return crntLang_; }
+    engine::Observable<LangType> OnLangChanged() const { return langChangedSbj.asObservable(); }
+    engine::EventStream<LangType> langChangedSbj;
+
+    // A text shown in `from` written in the current language: a text of that table, or one
+    // built from such a pattern with its {0}, {1}... filled (arguments that are themselves
+    // texts, such as a constellation's name, are written anew too), or lines of such texts.
+    // None when it is not one of the game's texts (a number, an icon, a player's input).
+    std::optional<std::string> translateShown(const std::string& shown, LangType from) const;
 
     // The text of `id` in the current language; "NO TEXT" (with an error logged) when missing.
     const std::string& GetText(std::string_view id) const;
@@ -82,6 +99,7 @@ public:
     std::string getExhibitDescription(int id) const;
 
 private:
+    LangType crntLang_ = LangType::ja;
     const std::vector<const PlntSpLvMst*>& spLevels(std::string_view plntId) const;
     const ZodiacMstAsset& zodiacTable() const;
 };

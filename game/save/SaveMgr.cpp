@@ -67,6 +67,7 @@ engine::Task SaveMgr::loadAllData(int slot) {
     }
     engine::Log::info("MuseumMgr.Instance.crntTutorialFlag:" + std::to_string(flag));
     loadLangSetting();
+    loadNotationSetting();
     engine::Log::info("<color=blue>SLOT" + std::to_string(slot) + " LOADED!!! </color> " +
                       elapsedSince(started));
     co_await engine::nextFrame();
@@ -157,6 +158,31 @@ void SaveMgr::loadVolumeSetting() {
     if (!audio) return;
     tLoadCommonData(settingSaveTag, "bgmVol", audio->bgmVol, 0.2f);
     tLoadCommonData(settingSaveTag, "sfxVol", audio->sfxVol, 0.4f);
+}
+
+void SaveMgr::saveNotationSetting(NotationType notation) {
+    tSaveCommonData(settingSaveTag, "notation", notation);
+    UtilityMgr::setNotation(notation);
+}
+
+NotationType SaveMgr::loadNotationSetting() {
+    NotationType notation = NotationType::Letters;
+    tLoadCommonData(settingSaveTag, "notation", notation, NotationType::Letters);
+    // A value this version does not know (a newer game's) reads as the default.
+    if (notation != NotationType::Scientific && notation != NotationType::Native)
+        notation = NotationType::Letters;
+    UtilityMgr::setNotation(notation);
+    return notation;
+}
+
+void SaveMgr::saveReminderSetting(bool isOn) {
+    tSaveCommonData(settingSaveTag, "reminder", isOn);
+}
+
+bool SaveMgr::loadReminderSetting() {
+    bool isOn = true;
+    tLoadCommonData(settingSaveTag, "reminder", isOn, true);
+    return isOn;
 }
 
 void SaveMgr::saveReviewFlag(bool reviewed) {

@@ -3,7 +3,8 @@
 //  - three rotating slots with the tutorial progress ("save00".."save02"),
 //    each stamped with a time stamp written last, so an interrupted save is
 //    recognisable (stamp 0) and the newest complete slot is restored;
-//  - the settings file "save04": language, background time, volumes, review flag;
+//  - the settings file "save04": language, background time, volumes, review flag, number
+//    notation, comeback reminder;
 //  - the whole-value files of the player's wallet, planets and constellations,
 //    written by DataMgr through save() and load().
 
@@ -59,6 +60,12 @@ public:
     bool loadGoBgAppTime(engine::DateTime& datetime);
     void saveVolumeSetting();
     void loadVolumeSetting();
+    // How amounts are written (Letters when never chosen); loading also applies it.
+    void saveNotationSetting(NotationType notation);
+    NotationType loadNotationSetting();
+    // Whether the comeback reminder is scheduled on leaving the game (on when never chosen).
+    void saveReminderSetting(bool isOn);
+    bool loadReminderSetting();
     void saveReviewFlag(bool reviewed);
     bool getReviewFlag();
 

@@ -17,6 +17,10 @@ template <>
 struct engine::SaveType<lumenhall::LangType> {
     static std::string name() { return "LangType"; }
 };
+template <>
+struct engine::SaveType<lumenhall::NotationType> {
+    static std::string name() { return "NotationType"; }
+};
 
 // A local date and time is kept as readable text, "2026-12-22 21:30:00.000".
 template <>

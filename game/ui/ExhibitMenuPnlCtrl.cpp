@@ -1,5 +1,6 @@
 #include "game/ui/ExhibitMenuPnlCtrl.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,22 +39,34 @@ void showPrepareDialog() {
     }
 }
 
+std::vector<ExhibitMenuItemData> exhibitItems() {
+    std::vector<ExhibitMenuItemData> items;
+    const MstMgr* mst = MstMgr::Instance();
+    const std::string prefix = mst ? mst->GetText("exhibit") : std::string();
+    for (int i = 0; i < ExhibitMenuPnlCtrl::kExhibitCount; ++i) {
+        items.push_back({formatText("{0} {1}", {prefix, std::to_string(i)})});
+    }
+    return items;
+}
+
 }  // namespace
 
 void ExhibitMenuPnlCtrl::start() {
-    const MstMgr* mst = MstMgr::Instance();
-    if (ExhibitMenuScrollView* list = scrollView.get(); list && mst) {
-        std::vector<ExhibitMenuItemData> items;
-        const std::string prefix = mst->GetText("exhibit");
-        for (int i = 0; i < kExhibitCount; ++i) {
-            items.push_back({formatText("{0} {1}", {prefix, std::to_string(i)})});
-        }
-        list->UpdateData(std::move(items));
+    if (ExhibitMenuScrollView* list = scrollView.get(); list && MstMgr::Instance()) {
+        list->UpdateData(exhibitItems());
         list->SelectCell(0);
         list->onSelectionChanged = [this](int index) { OnExhibitSelected(index); };
     }
     OnExhibitSelected(0);
 
+    redrawOnTextsChanged(*this, [this] {
+        updateSwitchText();
+        updateResearchLvText();
+        updateUnravelLvText();
+        ExhibitMenuScrollView* list = scrollView.get();
+        if (list) list->UpdateData(exhibitItems());
+        OnExhibitSelected(list ? std::max(list->selectedIndex(), 0) : 0);
+    });
     for (BtnBase* btn : {putExhibitBtn.get(), switchScrollBtn.get()}) {
         if (!btn) continue;
         btn->OnClick().subscribe([](const engine::Unit&) { showPrepareDialog(); }).addTo(*this);

@@ -10,6 +10,7 @@
 #include "game/economy/DataMgr.h"
 #include "game/master/MstMgr.h"
 #include "game/ui/UpgradeBtnCtrl.h"
+#include "game/ui/ViewMgr.h"
 
 namespace lumenhall {
 namespace {
@@ -29,6 +30,12 @@ void MuseumMenuPnlCtrl::start() {
     if (UpgradeBtnCtrl* btn = upgradeBtn.get()) {
         btn->OnClick().subscribe([this](engine::Unit) { upgradeMuseum(); }).addTo(*this);
     }
+    redrawOnTextsChanged(*this, [this] {
+        updateMuseumLvBar();
+        updateMoneyBoostText();
+        updateShardBoostText();
+        updateUpgradeBtn();
+    });
     // Money that comes in while the menu is closed re-prices the button too.
     if (DataMgr* data = DataMgr::Instance()) {
         data->OnMoneyChanged()

@@ -16,6 +16,7 @@
 #include "game/save/SaveMgr.h"
 #include "game/sky/SkyMgr.h"
 #include "game/ui/UpgradeBtnCtrl.h"
+#include "game/ui/ViewMgr.h"
 
 namespace lumenhall {
 namespace {
@@ -67,6 +68,12 @@ void PlntMenuPnlCtrl::start() {
                 .addTo(*this);
         }
     }
+    redrawOnTextsChanged(*this, [this] {
+        updatePlntLvBar();
+        updateMoneyBoostText();
+        updateShardBoostText();
+        updateUpgradeBtn();
+    });
     // Money that comes in while the menu is closed still re-prices the button, so it is
     // right the moment the menu opens. A purchase publishes nothing here: upgradePlnt
     // refreshes the button itself.

@@ -34,6 +34,16 @@ void setPnl(const engine::Ref<PnlBase>& pnl, bool isOn) {
 
 }  // namespace
 
+void redrawOnTextsChanged(PnlBase& pnl, std::function<void()> redraw) {
+    ViewMgr* view = ViewMgr::Instance();
+    if (!view) return;
+    view->OnTextsChanged()
+        .subscribe([&pnl, redraw = std::move(redraw)](engine::Unit) {
+            if (pnl.IsActive()) redraw();
+        })
+        .addTo(pnl);
+}
+
 void ViewMgr::start() {
     // The UI scene's roots are drawn and hit-tested through the main scene's UI camera.
     if (!allUiRoots.empty()) {
@@ -49,15 +59,49 @@ void ViewMgr::start() {
 void ViewMgr::OnLoad() {
     updateMoneyText();
     updateShardText();
+    fillFixedLabels();
+    MstMgr* mst = MstMgr::Instance();
+    if (mst) textsLang_ = mst->crntLang();
+    if (mst && !listensToLang_) {
+        listensToLang_ = true;
+        mst->OnLangChanged().subscribe([this](LangType) { refreshTexts(); }).addTo(*this);
+    }
+}
+
+void ViewMgr::refreshTexts() {
+    updateMoneyText();
+    updateShardText();
+    fillFixedLabels();
+    // The message, the dialog and the goal were handed finished texts: each is written anew
+    // from the text it was made of.
+    const MstMgr* mst = MstMgr::Instance();
+    engine::Label* shown[] = {
+        msgPnl ? msgPnl->msgText.get() : nullptr,
+        dialogPnl ? dialogPnl->dialogText.get() : nullptr,
+        missionPnl ? missionPnl->missionText.get() : nullptr,
+    };
+    for (engine::Label* label : shown) {
+        if (!label || !mst) continue;
+        if (auto text = mst->translateShown(label->text(), textsLang_)) label->setText(*text);
+    }
+    if (mst) textsLang_ = mst->crntLang();
+    textsChangedSbj.push();
+}
+
+void ViewMgr::fillFixedLabels() {
     const MstMgr* mst = MstMgr::Instance();
     const SaveMgr* save = SaveMgr::Instance();
-    for (const UITextInfo& info : uITextInfos) {
+    const LangType lang = save ? save->crntLang : mst ? mst->crntLang() : LangType::ja;
+    for (std::size_t i = 0; i < uITextInfos.size(); ++i) {
+        const UITextInfo& info = uITextInfos[i];
         engine::Label* label = info.textLabel.get();
         if (!label) continue;
+        // A language's spacing applies over the label's own, never over another language's.
+        if (baseCharSpacing_.size() <= i) baseCharSpacing_.resize(i + 1, label->characterSpacing);
+        label->characterSpacing = baseCharSpacing_[i];
         label->setText(mst ? mst->GetText(info.textId) : MstMgr::NO_KEY_TEXT);
-        if (!save) continue;
         for (const UITextOption& option : info.langOptionList) {
-            if (option.langType != save->crntLang) continue;
+            if (option.langType != lang) continue;
             if (option.isSpcialCharSpace) label->characterSpacing = option.spcialCharSpace;
             break;
         }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/reactive/EventStream.h"
 #include "game/core/Enums.h"
 #include "game/core/SingletonBehaviour.h"
 #include "game/ui/UITextInfo.h"
@@ -29,6 +30,9 @@ class FadePnlCtrl;
 class MissionPnlCtrl;
 class MsgPnlCtrl;
 class PnlBase;
+
+// Runs `redraw` on each refreshTexts while `pnl` is shown, for as long as the panel lives.
+void redrawOnTextsChanged(PnlBase& pnl, std::function<void()> redraw);
 
 class ViewMgr : public SingletonBehaviour<ViewMgr> {
 public:
@@ -52,8 +56,16 @@ public:
     std::vector<UITextInfo> uITextInfos;  // fixed labels filled by OnLoad
     bool isNonOperation = false;          // the last value setNonOperationFlag accepted
 
-    // Fills the currency labels and the fixed labels; once, during start-up.
+    // Fills the currency labels and the fixed labels; once, during start-up. From then on a
+    // language switch (MstMgr::changeLang) writes them again.
     void OnLoad();
+    // Writes every shown text again: the fixed labels, the currency labels and, through
+    // OnTextsChanged, each panel's own texts. For a change of language or number notation.
+    void refreshTexts();
+    engine::Observable<engine::Unit> OnTextsChanged() const {
+        return textsChangedSbj.asObservable();
+    }
+    engine::EventStream<engine::Unit> textsChangedSbj;
 
     // ---- menus ----
     bool MenuIsOpen() const { return crntMenu != MenuType::None; }
@@ -107,8 +119,13 @@ protected:
     void start() override;
 
 private:
+    void fillFixedLabels();
     void setMoneyLabel(const std::string& amount);
     void setShardLabel(const std::string& amount);
+
+    std::vector<float> baseCharSpacing_;  // each fixed label's own spacing, before any option
+    bool listensToLang_ = false;
+    LangType textsLang_ = LangType::ja;  // the language the shown texts are in
 };
 
 }  // namespace lumenhall

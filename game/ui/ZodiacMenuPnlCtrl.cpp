@@ -63,6 +63,13 @@ void ZodiacMenuPnlCtrl::start() {
             })
             .addTo(*this);
     }
+    redrawOnTextsChanged(*this, [this] {
+        updateSwitchText();
+        updateResearchLvText();
+        updateUnravelLvText();
+        updateZodiacSelected();
+        if (ZodiacMenuScrollView* list = scrollView.get()) list->refreshContents();
+    });
     if (DataMgr* data = DataMgr::Instance()) {
         data->OnDispShardChanged()
             .subscribe([this](const engine::BigInt&) {

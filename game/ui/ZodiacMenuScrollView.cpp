@@ -35,6 +35,12 @@ void ZodiacMenuScrollView::UpdateData(std::vector<ZodiacMenuItemData> items) {
     refresh();
 }
 
+void ZodiacMenuScrollView::refreshContents() {
+    for (std::size_t i = 0; i < cells_.size() && i < items_.size(); ++i) {
+        if (ZodiacMenuCell* cell = cells_[i].get()) cell->UpdateContent(items_[i]);
+    }
+}
+
 void ZodiacMenuScrollView::SelectCell(int index) {
     if (index < 0 || index >= static_cast<int>(items_.size()) || index == selectedIndex_) return;
     select(index);

@@ -39,6 +39,8 @@ public:
     std::function<void(int)> onSelectionChanged;
 
     void UpdateData(std::vector<ZodiacMenuItemData> items);
+    // Writes every cell's content again (its name in the current language).
+    void refreshContents();
     void SelectCell(int index);
     int selectedIndex() const { return selectedIndex_; }
     float scrollPosition() const { return scrollPosition_; }  // in items; the centred one

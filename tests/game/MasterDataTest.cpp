@@ -281,16 +281,35 @@ TEST_F(Lookups, SpecialLevelsAroundTheLevelBar) {
 
 // ---- languages -------------------------------------------------------------------------------
 
-TEST(FirstRunLanguage, JapaneseOnAJapaneseDeviceElseEnglish) {
+TEST(FirstRunLanguage, TheDeviceLanguageWhenTheGameHasItElseEnglish) {
     struct Case {
         const char* system;
         LangType lang;
     };
-    for (const Case& c :
-         {Case{"ja", LangType::ja}, Case{"ja-JP", LangType::ja}, Case{"JA_jp", LangType::ja},
-          Case{"en-US", LangType::en}, Case{"ko-KR", LangType::en}, Case{"zh-TW", LangType::en},
-          Case{"zh-Hant", LangType::en}, Case{"de", LangType::en}, Case{"jav", LangType::en},
-          Case{"", LangType::en}}) {
+    for (const Case& c : {
+             Case{"ja", LangType::ja},
+             Case{"ja-JP", LangType::ja},
+             Case{"JA_jp", LangType::ja},
+             Case{"ja_JP.UTF-8", LangType::ja},
+             Case{"ko", LangType::ko},
+             Case{"ko-KR", LangType::ko},
+             Case{"ko_KR.eucKR", LangType::ko},
+             Case{"zh-TW", LangType::zhtw},
+             Case{"zh_TW.UTF-8", LangType::zhtw},
+             Case{"zh-HK", LangType::zhtw},
+             Case{"zh_MO", LangType::zhtw},
+             Case{"zh-Hant", LangType::zhtw},
+             Case{"zh-Hant-CN", LangType::zhtw},
+             Case{"zh_Hant_TW", LangType::zhtw},
+             Case{"zh-Hans-HK", LangType::en},
+             Case{"zh-CN", LangType::en},
+             Case{"zh", LangType::en},
+             Case{"en-US", LangType::en},
+             Case{"de", LangType::en},
+             Case{"jav", LangType::en},
+             Case{"kok", LangType::en},
+             Case{"", LangType::en},
+         }) {
         EXPECT_EQ(MstMgr::firstRunLang(c.system), c.lang) << c.system;
     }
 }
@@ -329,7 +348,8 @@ TEST_P(LanguageChoice, SelectsTheTableOfTheStoredOrDeviceLanguage) {
 INSTANTIATE_TEST_SUITE_P(Cases, LanguageChoice,
                          ::testing::Values(LanguageCase{"de-DE", -1, LangType::en},
                                            LanguageCase{"ja-JP", -1, LangType::ja},
-                                           LanguageCase{"ko-KR", -1, LangType::en},
+                                           LanguageCase{"ko-KR", -1, LangType::ko},
+                                           LanguageCase{"zh-HK", -1, LangType::zhtw},
                                            LanguageCase{"en", 2, LangType::zhtw},
                                            LanguageCase{"ja", 3, LangType::ko},
                                            LanguageCase{"ja", 1, LangType::en}));

@@ -12,6 +12,9 @@
 #include "engine/util/NumberCulture.h"
 #include "game/economy/DoubleExtensions.h"
 #include "game/economy/UtilityMgr.h"
+#include "game/master/MstMgr.h"
+#include "tests/game/EconomyScene.h"
+#include "tests/support/GameWorld.h"
 
 namespace lumenhall {
 namespace {
@@ -158,17 +161,119 @@ TEST(ReadableDouble, NotANumberShowsNothingOwned) {
     EXPECT_EQ(DoubleExtensions::ToReadableString(HUGE_VAL), "∞");
 }
 
-TEST(TimeString, HoursMinutesAndSeconds) {
+TEST(TimeString, HoursMinutesAndSecondsInEachLanguage) {
     struct Case {
         int time;
         bool withSec;
         const char* text;
     };
+    UtilityMgr::setTimePatterns("{0}h {1}m", "{0}h {1}m {2}s");
     for (const Case& c :
          {Case{3725, true, "1h 02m 05s"}, Case{3725, false, "1h 02m"}, Case{59, true, "0h 00m 59s"},
           Case{90000, false, "25h 00m"}, Case{0, true, "0h 00m 00s"}}) {
         EXPECT_EQ(UtilityMgr::GetTimeStr(c.time, c.withSec), c.text) << c.time;
     }
+
+    // The patterns come with each language's texts.
+    testing::TempDir dir;
+    testing::EconomyScene world(dir.path(), &testing::gameMaster());
+    world.load();
+    struct LangCase {
+        LangType lang;
+        const char* withSec;
+        const char* withoutSec;
+    };
+    for (const LangCase& c : {LangCase{LangType::ja, "1時間02分05秒", "25時間00分"},
+                              LangCase{LangType::en, "1h 02m 05s", "25h 00m"},
+                              LangCase{LangType::zhtw, "1小時02分05秒", "25小時00分"},
+                              LangCase{LangType::ko, "1시간 02분 05초", "25시간 00분"}}) {
+        world.mst().SetLang(c.lang);
+        EXPECT_EQ(UtilityMgr::GetTimeStr(3725, true), c.withSec);
+        EXPECT_EQ(UtilityMgr::GetTimeStr(90000, false), c.withoutSec);
+    }
+    world.mst().SetLang(LangType::en);
+}
+
+// ---- notations ---------------------------------------------------------------------------
+
+// Sets a style for one test and puts the default back, since every amount shares it.
+struct StyleScope {
+    explicit StyleScope(NotationType notation, LangType lang) {
+        UtilityMgr::setNotation(notation);
+        UtilityMgr::setNumberLang(lang);
+    }
+    ~StyleScope() {
+        UtilityMgr::setNotation(NotationType::Letters);
+        UtilityMgr::setNumberLang(LangType::en);
+    }
+};
+
+BigInt tenTo(int exponent) {
+    return big("1" + std::string(static_cast<std::size_t>(exponent), '0'));
+}
+
+TEST(Notation, EachNotationWritesEveryAmountInEachLanguage) {
+    struct Case {
+        BigInt amount;
+        const char* letters;
+        const char* scientific;
+        const char* ja;
+        const char* zhtw;
+        const char* ko;
+        const char* en;
+    };
+    const Case cases[] = {
+        {0, "0", "0", "0", "0", "0", "0"},
+        {999, "999", "999", "999", "999", "999", "999"},
+        {1000, "1000", "1000", "1000", "1000", "1000", "1000"},
+        {1001, "1.00a", "1.00e3", "1001", "1001", "1001", "1.00K"},
+        {9999, "10.00a", "1.00e4", "9999", "9999", "9999", "10.00K"},
+        {tenTo(4), "10.00a", "1.00e4", "1.00万", "1.00萬", "1.00만", "10.00K"},
+        {tenTo(5), "100.00a", "1.00e5", "10.0万", "10.0萬", "10.0만", "100.00K"},
+        {tenTo(6), "1.00b", "1.00e6", "100万", "100萬", "100만", "1.00M"},
+        {tenTo(7), "10.00b", "1.00e7", "1000万", "1000萬", "1000만", "10.00M"},
+        {12345678, "12.30b", "1.23e7", "1235万", "1235萬", "1235만", "12.30M"},
+        {123456789, "123.00b", "1.23e8", "1.23億", "1.23億", "1.23억", "123.00M"},
+        {tenTo(9), "1.00c", "1.00e9", "10.0億", "10.0億", "10.0억", "1.00B"},
+        {tenTo(12), "1.00d", "1.00e12", "1.00兆", "1.00兆", "1.00조", "1.00T"},
+        {tenTo(16), "10.00e", "1.00e16", "1.00京", "1.00京", "1.00경", "10.00Qa"},
+        {tenTo(30), "1.00j", "1.00e30", "100穣", "100穰", "100양", "1.00No"},
+        {tenTo(68), "100.00v", "1.00e68", "1.00無量大数", "1.00無量大數", "1.00무량대수",
+         "100.00UVg"},
+        {tenTo(71), "100.00w", "1.00e71", "1000無量大数", "1000無量大數", "1000무량대수",
+         "100.00DVg"},
+        {tenTo(72), "1.00x", "1.00e72", "1.00e72", "1.00e72", "1.00e72", "1.00TVg"},
+        {tenTo(100), "10.00ag", "1.00e100", "1.00e100", "1.00e100", "1.00e100", "10.00DTg"},
+        {tenTo(300), "1.00cv", "1.00e300", "1.00e300", "1.00e300", "1.00e300", "1.00NoNog"},
+        {tenTo(303), "1.00cw", "1.00e303", "1.00e303", "1.00e303", "1.00e303", "1.00Ce"},
+        {tenTo(306), "1.00cx", "1.00e306", "1.00e306", "1.00e306", "1.00e306", "1.00e306"},
+    };
+    const NumberCulture invariant = NumberCulture::invariant();
+    for (const Case& c : cases) {
+        const std::pair<LangType, const char*> natives[] = {{LangType::ja, c.ja},
+                                                            {LangType::zhtw, c.zhtw},
+                                                            {LangType::ko, c.ko},
+                                                            {LangType::en, c.en}};
+        for (const auto& [lang, native] : natives) {
+            const auto shown = [&](NotationType notation) {
+                return UtilityMgr::ToReadableString(c.amount, invariant, {notation, lang});
+            };
+            EXPECT_EQ(shown(NotationType::Letters), c.letters) << c.amount;
+            EXPECT_EQ(shown(NotationType::Scientific), c.scientific) << c.amount;
+            EXPECT_EQ(shown(NotationType::Native), native)
+                << c.amount << " in language " << static_cast<int>(lang);
+        }
+    }
+}
+
+TEST(Notation, TheChosenStyleReachesEveryDefaultFormatWithTheCulturesSeparator) {
+    const StyleScope korean(NotationType::Native, LangType::ko);
+    EXPECT_EQ(
+        UtilityMgr::ToReadableString(BigInt(123456789), NumberCulture::fromLocaleName("de-DE"),
+                                     UtilityMgr::numberStyle()),
+        "1,23억");
+    UtilityMgr::setNotation(NotationType::Scientific);
+    EXPECT_EQ(UtilityMgr::ToReadableString(BigInt(-5)), "0");
 }
 
 }  // namespace
