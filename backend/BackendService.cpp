@@ -1,7 +1,6 @@
 #include "backend/BackendService.h"
 
-#include <httplib.h>
-
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <map>
@@ -11,6 +10,7 @@
 
 #include "backend/AccountStore.h"
 #include "backend/ContentStore.h"
+#include "backend/HttpServer.h"
 #include "backend/InputRules.h"
 #include "backend/ServiceError.h"
 
@@ -33,36 +33,43 @@ const char* statusName(int status) {
             return "NotFound";
         case 405:
             return "MethodNotAllowed";
+        case 408:
+            return "RequestTimeout";
         case 413:
             return "PayloadTooLarge";
+        case 431:
+            return "RequestHeaderFieldsTooLarge";
+        case 501:
+            return "NotImplemented";
         default:
             return status >= 500 ? "InternalServerError" : "Error";
     }
 }
 
-void answer(httplib::Response& res, json data) {
+void answer(HttpResponse& res, json data) {
     res.status = 200;
-    res.set_content(json{{"code", 200}, {"status", "OK"}, {"data", std::move(data)}}.dump(),
-                    "application/json");
+    res.body = json{{"code", 200}, {"status", "OK"}, {"data", std::move(data)}}.dump();
+    res.contentType = "application/json";
 }
 
-void refuse(httplib::Response& res, const ServiceError& e) {
+void refuse(HttpResponse& res, const ServiceError& e) {
     res.status = e.httpStatus;
-    res.set_content(json{{"code", e.httpStatus},
-                         {"status", statusName(e.httpStatus)},
-                         {"error", e.error},
-                         {"errorMessage", e.message}}
-                        .dump(),
-                    "application/json");
+    res.body = json{{"code", e.httpStatus},
+                    {"status", statusName(e.httpStatus)},
+                    {"error", e.error},
+                    {"errorMessage", e.message}}
+                   .dump();
+    res.contentType = "application/json";
 }
 
 // The content download is read by image loaders and people, not by the game's API client.
-void refuseInText(httplib::Response& res, const ServiceError& e) {
+void refuseInText(HttpResponse& res, const ServiceError& e) {
     res.status = e.httpStatus;
-    res.set_content(e.error + ": " + e.message + "\n", "text/plain; charset=utf-8");
+    res.body = e.error + ": " + e.message + "\n";
+    res.contentType = "text/plain; charset=utf-8";
 }
 
-void refuseFor(const httplib::Request& req, httplib::Response& res, const ServiceError& e) {
+void refuseFor(const HttpRequest& req, HttpResponse& res, const ServiceError& e) {
     if (req.method == "POST") {
         refuse(res, e);
     } else {
@@ -70,7 +77,7 @@ void refuseFor(const httplib::Request& req, httplib::Response& res, const Servic
     }
 }
 
-std::optional<json> bodyObject(const httplib::Request& req, ServiceError& error) {
+std::optional<json> bodyObject(const HttpRequest& req, ServiceError& error) {
     json body = json::parse(req.body, nullptr, false);
     if (body.is_discarded() || !body.is_object()) {
         error = {400, "InvalidRequest", "The request body is not a JSON object"};
@@ -166,27 +173,25 @@ std::unique_ptr<BackendService> BackendService::open(const ServiceOptions& optio
     service->content_ = ContentStore::open(options.dataDir, error);
     if (!service->content_) return nullptr;
 
-    service->server_ = std::make_unique<httplib::Server>();
-    httplib::Server& server = *service->server_;
-    server.set_payload_max_length(InputRules::kMaxBodyBytes);
-    server.set_read_timeout(5, 0);
-    server.set_write_timeout(5, 0);
-    service->routes();
-
-    int port = options.port;
-    if (port == 0) {
-        port = server.bind_to_any_port(options.host);
-    } else if (!server.bind_to_port(options.host, port)) {
-        port = -1;
-    }
-    if (port <= 0) {
-        error = "cannot listen on " + options.host + ":" + std::to_string(options.port) +
-                " (in use, or not an address of this machine)";
-        return nullptr;
-    }
+    HttpServer::Limits limits;
+    limits.maxBodyBytes = InputRules::kMaxBodyBytes;
+    limits.requestDeadline = std::chrono::seconds(options.requestTimeoutSec);
+    BackendService* self = service.get();
+    service->server_ = HttpServer::bind(
+        options.host, options.port, limits,
+        [self](const HttpRequest& req, HttpResponse& res) {
+            self->handle(req, res);
+            // One line per request; never the body or the headers, which carry the credentials.
+            std::fprintf(stderr, "%s %s -> %d\n", req.method.c_str(), req.path.c_str(), res.status);
+        },
+        [](const HttpRequest& req, int status, const std::string& message, HttpResponse& res) {
+            refuseFor(req, res, {status, statusName(status), message});
+        },
+        error);
+    if (!service->server_) return nullptr;
     const bool v6 = options.host.find(':') != std::string::npos;
-    service->url_ =
-        "http://" + (v6 ? "[" + options.host + "]" : options.host) + ":" + std::to_string(port);
+    service->url_ = "http://" + (v6 ? "[" + options.host + "]" : options.host) + ":" +
+                    std::to_string(service->server_->port());
     service->publicUrl_ = options.publicUrl.empty() ? service->url_ : options.publicUrl;
     std::fprintf(stderr, "lumenhall-backend: accounts in the %s\n",
                  service->accounts_->describe().c_str());
@@ -198,129 +203,111 @@ std::unique_ptr<BackendService> BackendService::open(const ServiceOptions& optio
 }
 
 void BackendService::run() {
-    server_->listen_after_bind();
+    server_->run();
 }
 
 void BackendService::stop() {
     server_->stop();
 }
 
-void BackendService::routes() {
-    httplib::Server& server = *server_;
-    const std::string title = options_.titleId;
+std::optional<std::string> BackendService::signedIn(const HttpRequest& req, HttpResponse& res) {
+    const std::string ticket(req.header("x-authorization"));
+    if (ticket.empty()) {
+        refuse(res, {401, "NotAuthenticated", "Must be logged in to call this method"});
+        return std::nullopt;
+    }
+    ServiceError error;
+    std::optional<std::string> account = accounts_->accountOfSession(ticket, error);
+    if (!account) refuse(res, error);
+    return account;
+}
+
+void BackendService::handle(const HttpRequest& req, HttpResponse& res) {
+    const std::string& title = options_.titleId;
+    if (titleOf(req.path) != title) {
+        return refuseFor(req, res,
+                         {403, "InvalidTitleId", "This service does not serve that title"});
+    }
     const std::string api = "/" + title + "/Client/";
+    const std::string content = "/" + title + "/Content/";
+    if (req.method == "POST" && req.path.starts_with(api)) {
+        const std::string_view call = std::string_view(req.path).substr(api.size());
+        if (call == "LoginWithCustomID") return login(req, res);
+        if (call == "UpdateUserData") return updateUserData(req, res);
+        if (call == "GetUserData") return getUserData(req, res);
+        if (call == "GetContentDownloadUrl") return contentUrl(req, res);
+    } else if (req.method == "GET" && req.path.starts_with(content) &&
+               req.path.size() > content.size()) {
+        return serveContent(req.path.substr(content.size()), res);
+    }
+    refuseFor(req, res, {404, "NotFound", "The service has no such call"});
+}
 
-    server.set_pre_routing_handler([title](const httplib::Request& req, httplib::Response& res) {
-        if (titleOf(req.path) == title) return httplib::Server::HandlerResponse::Unhandled;
-        refuseFor(req, res, {403, "InvalidTitleId", "This service does not serve that title"});
-        return httplib::Server::HandlerResponse::Handled;
-    });
-    // Refusals of the server itself (no such call, body too large) as readable reports too.
-    server.set_error_handler(httplib::Server::HandlerWithResponse(
-        [](const httplib::Request& req, httplib::Response& res) {
-            if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-            ServiceError e{res.status, statusName(res.status), "The service could not answer"};
-            if (res.status == 404) e.message = "The service has no such call";
-            if (res.status == 413)
-                e.message = "The request is larger than " +
-                            std::to_string(InputRules::kMaxBodyBytes) + " bytes";
-            refuseFor(req, res, e);
-            return httplib::Server::HandlerResponse::Handled;
-        }));
-    server.set_exception_handler(
-        [](const httplib::Request& req, httplib::Response& res, std::exception_ptr) {
-            refuseFor(req, res, {500, "InternalError", "The service failed to answer"});
-        });
-    // One line per request; never the body or the headers, which carry the credentials.
-    server.set_logger([](const httplib::Request& req, const httplib::Response& res) {
-        std::fprintf(stderr, "%s %s -> %d\n", req.method.c_str(), req.path.c_str(), res.status);
-    });
+void BackendService::login(const HttpRequest& req, HttpResponse& res) {
+    ServiceError error;
+    std::optional<json> body = bodyObject(req, error);
+    if (!body) return refuse(res, error);
+    auto id = body->find("CustomId");
+    if (id == body->end() || !id->is_string() || !InputRules::isCustomId(id->get<std::string>()))
+        return refuse(res, ServiceError::invalid(
+                               "CustomId must be 1 to 100 letters, digits, '_', '-' or '.'"));
+    bool create = false;
+    if (!optionalFlag(*body, "CreateAccount", create, error)) return refuse(res, error);
+    std::optional<AccountStore::Login> login =
+        accounts_->login(id->get<std::string>(), create, error);
+    if (!login) return refuse(res, error);
+    std::optional<std::string> ticket = accounts_->openSession(login->accountKey, error);
+    if (!ticket) return refuse(res, error);
+    answer(res, {{"PlayerId", login->playerId},
+                 {"SessionTicket", *ticket},
+                 {"NewlyCreated", login->newlyCreated}});
+}
 
-    // The account a call's session ticket belongs to; refuses the call when there is none.
-    auto signedIn = [this](const httplib::Request& req,
-                           httplib::Response& res) -> std::optional<std::string> {
-        const std::string ticket = req.get_header_value("X-Authorization");
-        if (ticket.empty()) {
-            refuse(res, {401, "NotAuthenticated", "Must be logged in to call this method"});
-            return std::nullopt;
-        }
-        ServiceError error;
-        std::optional<std::string> account = accounts_->accountOfSession(ticket, error);
-        if (!account) refuse(res, error);
-        return account;
-    };
+void BackendService::updateUserData(const HttpRequest& req, HttpResponse& res) {
+    std::optional<std::string> account = signedIn(req, res);
+    if (!account) return;
+    ServiceError error;
+    std::optional<json> body = bodyObject(req, error);
+    if (!body) return refuse(res, error);
+    AccountStore::UserData set;
+    std::vector<std::string> remove;
+    if (!readUpdate(*body, set, remove, error)) return refuse(res, error);
+    if (!accounts_->update(*account, set, remove, error)) return refuse(res, error);
+    answer(res, json::object());
+}
 
-    server.Post(api + "LoginWithCustomID", [this](const httplib::Request& req,
-                                                  httplib::Response& res) {
-        ServiceError error;
-        std::optional<json> body = bodyObject(req, error);
-        if (!body) return refuse(res, error);
-        auto id = body->find("CustomId");
-        if (id == body->end() || !id->is_string() ||
-            !InputRules::isCustomId(id->get<std::string>()))
-            return refuse(res, ServiceError::invalid(
-                                   "CustomId must be 1 to 100 letters, digits, '_', '-' or '.'"));
-        bool create = false;
-        if (!optionalFlag(*body, "CreateAccount", create, error)) return refuse(res, error);
-        std::optional<AccountStore::Login> login =
-            accounts_->login(id->get<std::string>(), create, error);
-        if (!login) return refuse(res, error);
-        std::optional<std::string> ticket = accounts_->openSession(login->accountKey, error);
-        if (!ticket) return refuse(res, error);
-        answer(res, {{"PlayerId", login->playerId},
-                     {"SessionTicket", *ticket},
-                     {"NewlyCreated", login->newlyCreated}});
-    });
+void BackendService::getUserData(const HttpRequest& req, HttpResponse& res) {
+    std::optional<std::string> account = signedIn(req, res);
+    if (!account) return;
+    ServiceError error;
+    std::optional<AccountStore::UserData> data = accounts_->data(*account, error);
+    if (!data) return refuse(res, error);
+    answer(res, {{"Data", *data}});
+}
 
-    server.Post(api + "UpdateUserData",
-                [this, signedIn](const httplib::Request& req, httplib::Response& res) {
-                    std::optional<std::string> account = signedIn(req, res);
-                    if (!account) return;
-                    ServiceError error;
-                    std::optional<json> body = bodyObject(req, error);
-                    if (!body) return refuse(res, error);
-                    AccountStore::UserData set;
-                    std::vector<std::string> remove;
-                    if (!readUpdate(*body, set, remove, error)) return refuse(res, error);
-                    if (!accounts_->update(*account, set, remove, error)) return refuse(res, error);
-                    answer(res, json::object());
-                });
+void BackendService::contentUrl(const HttpRequest& req, HttpResponse& res) {
+    if (!signedIn(req, res)) return;
+    ServiceError error;
+    std::optional<json> body = bodyObject(req, error);
+    if (!body) return refuse(res, error);
+    auto key = body->find("Key");
+    if (key == body->end() || !key->is_string())
+        return refuse(res, ServiceError::invalid("Key must be the text of a content key"));
+    // There is no separate content network here: the service serves the files itself.
+    bool thruCdn = true;
+    if (!optionalFlag(*body, "ThruCDN", thruCdn, error)) return refuse(res, error);
+    if (!content_->has(key->get<std::string>(), error)) return refuse(res, error);
+    answer(res,
+           {{"URL", publicUrl_ + "/" + options_.titleId + "/Content/" + key->get<std::string>()}});
+}
 
-    server.Post(api + "GetUserData",
-                [this, signedIn](const httplib::Request& req, httplib::Response& res) {
-                    std::optional<std::string> account = signedIn(req, res);
-                    if (!account) return;
-                    ServiceError error;
-                    std::optional<AccountStore::UserData> data = accounts_->data(*account, error);
-                    if (!data) return refuse(res, error);
-                    answer(res, {{"Data", *data}});
-                });
-
-    server.Post(api + "GetContentDownloadUrl", [this, signedIn, title](const httplib::Request& req,
-                                                                       httplib::Response& res) {
-        if (!signedIn(req, res)) return;
-        ServiceError error;
-        std::optional<json> body = bodyObject(req, error);
-        if (!body) return refuse(res, error);
-        auto key = body->find("Key");
-        if (key == body->end() || !key->is_string())
-            return refuse(res, ServiceError::invalid("Key must be the text of a content key"));
-        // There is no separate content network here: the service serves the files itself.
-        bool thruCdn = true;
-        if (!optionalFlag(*body, "ThruCDN", thruCdn, error)) return refuse(res, error);
-        if (!content_->has(key->get<std::string>(), error)) return refuse(res, error);
-        answer(res, {{"URL", publicUrl_ + "/" + title + "/Content/" + key->get<std::string>()}});
-    });
-
-    server.Get("/" + title + "/Content/(.+)",
-               [this](const httplib::Request& req, httplib::Response& res) {
-                   ServiceError error;
-                   const std::string key = req.matches[1];
-                   std::optional<std::string> bytes = content_->read(key, error);
-                   if (!bytes) return refuseInText(res, error);
-                   res.status = 200;
-                   res.set_content(std::move(*bytes), ContentStore::contentTypeOf(key));
-               });
+void BackendService::serveContent(const std::string& key, HttpResponse& res) {
+    ServiceError error;
+    std::optional<std::string> bytes = content_->read(key, error);
+    if (!bytes) return refuseInText(res, error);
+    res.status = 200;
+    res.body = std::move(*bytes);
+    res.contentType = ContentStore::contentTypeOf(key);
 }
 
 }  // namespace lumenhall::backend

@@ -13,20 +13,21 @@
 // refused. The title in the path is checked on every request: any other title is refused
 // (403, "InvalidTitleId"). Calls after the login carry its ticket in "X-Authorization".
 // Bodies are limited to InputRules::kMaxBodyBytes and every field is checked (InputRules).
+// The HTTP side (deadlines, limits, many clients at once) is HttpServer's.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "backend/ServiceOptions.h"
-
-namespace httplib {
-class Server;
-}
 
 namespace lumenhall::backend {
 
 class AccountStore;
 class ContentStore;
+class HttpServer;
+struct HttpRequest;
+struct HttpResponse;
 
 class BackendService {
 public:
@@ -43,14 +44,21 @@ public:
 
 private:
     BackendService();
-    void routes();
+    void handle(const HttpRequest& req, HttpResponse& res);
+    // The account of the call's session ticket; refuses the call when there is none.
+    std::optional<std::string> signedIn(const HttpRequest& req, HttpResponse& res);
+    void login(const HttpRequest& req, HttpResponse& res);
+    void updateUserData(const HttpRequest& req, HttpResponse& res);
+    void getUserData(const HttpRequest& req, HttpResponse& res);
+    void contentUrl(const HttpRequest& req, HttpResponse& res);
+    void serveContent(const std::string& key, HttpResponse& res);
 
     ServiceOptions options_;
     std::string url_;
     std::string publicUrl_;
     std::unique_ptr<AccountStore> accounts_;
     std::unique_ptr<ContentStore> content_;
-    std::unique_ptr<httplib::Server> server_;
+    std::unique_ptr<HttpServer> server_;
 };
 
 }  // namespace lumenhall::backend

@@ -15,6 +15,16 @@ bool isDatabaseUrl(std::string_view text) {
     return text.starts_with("postgresql://") || text.starts_with("postgres://");
 }
 
+bool readNumber(const std::string& text, int lowest, int highest, int& out) {
+    int number = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (ec != std::errc() || end != text.data() + text.size() || number < lowest ||
+        number > highest)
+        return false;
+    out = number;
+    return true;
+}
+
 }  // namespace
 
 std::string serviceUsage() {
@@ -37,6 +47,8 @@ std::string serviceUsage() {
            "  --port N           the port (default 8790; 0 picks a free one)\n"
            "  --public-url URL   the base of the content addresses handed out\n"
            "                     (default http://HOST:PORT)\n"
+           "  --request-timeout S  the seconds a client has to send one whole request\n"
+           "                     (default 10; a late one is answered 408 and closed)\n"
            "\n"
            "Prints \"listening on <url>\" once it answers; stops on SIGINT or SIGTERM.\n";
 }
@@ -76,12 +88,11 @@ ServiceOptionsResult parseServiceOptions(
             if (!value() || v.empty()) return fail("--host needs an address");
             o.host = v;
         } else if (flag == "--port") {
-            int port = -1;
-            if (!value()) return fail("--port needs a number from 0 to 65535");
-            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), port);
-            if (ec != std::errc() || end != v.data() + v.size() || port < 0 || port > 65535)
+            if (!value() || !readNumber(v, 0, 65535, o.port))
                 return fail("--port needs a number from 0 to 65535");
-            o.port = port;
+        } else if (flag == "--request-timeout") {
+            if (!value() || !readNumber(v, 1, 3600, o.requestTimeoutSec))
+                return fail("--request-timeout needs a number of seconds from 1 to 3600");
         } else if (flag == "--public-url") {
             std::string why;
             if (!value() || !engine::Url::parse(v, why))

@@ -22,6 +22,7 @@ struct ServiceOptions {
     std::string host = "127.0.0.1";  // only this machine, unless asked otherwise
     int port = kDefaultPort;         // 0: any free port (printed at start)
     std::string publicUrl;           // base of the content URLs; empty: http://host:port
+    int requestTimeoutSec = 10;      // for a client to send one whole request
 };
 
 struct ServiceOptionsResult {

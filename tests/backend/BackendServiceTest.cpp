@@ -2,6 +2,10 @@
 // port of 127.0.0.1, its accounts, user data and content, and everything it refuses.
 
 #include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -309,6 +313,183 @@ TEST_P(BackendServiceOn, KilledMidWriteLosesNoAcknowledgedAccount) {
 
 INSTANTIATE_TEST_SUITE_P(Databases, BackendServiceOn, ::testing::Values(false, true),
                          [](const auto& p) { return p.param ? "Postgres" : "Sqlite"; });
+
+// A bare TCP connection to the service, for what an HTTP client library never sends.
+class RawClient {
+public:
+    explicit RawClient(const std::string& url) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(std::stoi(url.substr(url.rfind(':') + 1))));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            ADD_FAILURE() << "cannot connect to " << url;
+        }
+    }
+    ~RawClient() { close(fd_); }
+    RawClient(const RawClient&) = delete;
+    RawClient& operator=(const RawClient&) = delete;
+
+    void send(const std::string& bytes) const {
+        ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    }
+    // Says it has sent everything, then reads until the service closes (or `wait` passes).
+    std::string readAll(std::chrono::milliseconds wait = std::chrono::seconds(5)) const {
+        shutdown(fd_, SHUT_WR);
+        std::string got;
+        const auto deadline = std::chrono::steady_clock::now() + wait;
+        while (std::chrono::steady_clock::now() < deadline) {
+            pollfd ready{fd_, POLLIN, 0};
+            if (poll(&ready, 1, 50) <= 0) continue;
+            char buffer[4096];
+            const ssize_t n = recv(fd_, buffer, sizeof buffer, 0);
+            if (n <= 0) break;
+            got.append(buffer, static_cast<std::size_t>(n));
+        }
+        return got;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+TEST_F(BackendService, SlowClientsNeitherHoldItUpNorOutstayTheirRequestDeadline) {
+    BackendProcess service(data, {"--request-timeout", "1"});
+    // More slow clients than the service has workers, each sending a header line every
+    // 200 ms: never idle long enough for a timeout per read, never finishing.
+    std::vector<std::unique_ptr<RawClient>> slow;
+    for (int i = 0; i < 40; ++i) {
+        slow.push_back(std::make_unique<RawClient>(service.url()));
+        slow.back()->send("POST /lumenhall/Client/LoginWithCustomID HTTP/1.1\r\nHost: x\r\n");
+    }
+    int honest = 0;
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(1500)) {
+        for (auto& client : slow) client->send("X-Slow: 1\r\n");
+        honest += call(service, "LoginWithCustomID",
+                       {{"CustomId", "honest-" + std::to_string(honest)}, {"CreateAccount", true}})
+                      .status == 200;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    EXPECT_GE(honest, 5);
+    for (auto& client : slow) {
+        const std::string answer = client->readAll();
+        EXPECT_EQ(answer.rfind("HTTP/1.1 408 ", 0), 0u) << answer;
+        EXPECT_NE(answer.find("must arrive within 1 s"), std::string::npos) << answer;
+    }
+}
+
+TEST_F(BackendService, ABurstOfTwoHundredPlayersIsAnsweredInFullEachWithItsOwnData) {
+    BackendProcess service(data);
+    constexpr int kPlayers = 200;
+    std::vector<std::string> seen(kPlayers);
+    std::atomic<bool> go = false;
+    std::vector<std::thread> players;
+    for (int i = 0; i < kPlayers; ++i) {
+        players.emplace_back([&, i] {
+            while (!go) std::this_thread::yield();
+            const std::string mine = std::to_string(i);
+            Answer in = call(service, "LoginWithCustomID",
+                             {{"CustomId", "burst-" + mine}, {"CreateAccount", true}});
+            if (in.status != 200) return;
+            const std::string ticket = in.data["SessionTicket"];
+            if (call(service, "UpdateUserData", {{"Data", {{"count", mine}}}}, ticket).status !=
+                200)
+                return;
+            Answer read = call(service, "GetUserData", json::object(), ticket);
+            seen[static_cast<std::size_t>(i)] = read.data["Data"].value("count", "");
+        });
+    }
+    go = true;
+    for (std::thread& player : players) player.join();
+    for (int i = 0; i < kPlayers; ++i)
+        EXPECT_EQ(seen[static_cast<std::size_t>(i)], std::to_string(i));
+}
+
+TEST_F(BackendService, AnswersPipelinedRequestsOnOneConnectionInOrder) {
+    BackendProcess service(data);
+    RawClient client(service.url());
+    client.send(
+        "GET /lumenhall/Content/missing.png HTTP/1.1\r\nHost: x\r\n\r\n"
+        "GET /lumenhall/Content/title_tmp.png HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    const std::string answers = client.readAll();
+    const std::size_t first = answers.find("HTTP/1.1 404 ");
+    const std::size_t second = answers.find("HTTP/1.1 200 ");
+    EXPECT_EQ(first, 0u) << answers.substr(0, 200);
+    ASSERT_NE(second, std::string::npos) << answers.substr(0, 200);
+    EXPECT_GT(second, first);
+    EXPECT_NE(answers.find("image/png", second), std::string::npos);
+}
+
+TEST_F(BackendService, EveryBodyMayBeUpTo64KBWhateverItsType) {
+    BackendProcess service(data);
+    httplib::Client client(service.url());
+    const std::string login = "/lumenhall/Client/LoginWithCustomID";
+    auto post = [&](const std::string& body, const char* type) {
+        httplib::Result result = client.Post(login, body, type);
+        return result ? std::make_pair(result->status, json::parse(result->body, nullptr, false))
+                      : std::make_pair(0, json());
+    };
+    auto [bigJson, bigJsonAnswer] = post(
+        json{{"CustomId", "a"}, {"CreateAccount", true}, {"Pad", std::string(60000, 'x')}}.dump(),
+        "application/json");
+    EXPECT_EQ(bigJson, 200) << bigJsonAnswer;
+    // A form is no JSON, but its size is not what is wrong with it.
+    auto [form, formAnswer] =
+        post("CustomId=a&Pad=" + std::string(10000, 'x'), "application/x-www-form-urlencoded");
+    EXPECT_EQ(form, 400);
+    EXPECT_EQ(formAnswer.value("error", ""), "InvalidRequest") << formAnswer;
+    auto [tooBig, tooBigAnswer] =
+        post("CustomId=a&Pad=" + std::string(70000, 'x'), "application/x-www-form-urlencoded");
+    EXPECT_EQ(tooBig, 413);
+    EXPECT_NE(tooBigAnswer.value("errorMessage", "").find("65536 bytes (64 KB)"), std::string::npos)
+        << tooBigAnswer;
+}
+
+struct Malformed {
+    const char* name;
+    std::string bytes;
+    int status;
+};
+void PrintTo(const Malformed& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class MalformedRequests : public BackendService, public ::testing::WithParamInterface<Malformed> {};
+
+TEST_P(MalformedRequests, AreRefusedWithAReportAndTheConnectionClosed) {
+    BackendProcess service(data);
+    RawClient client(service.url());
+    client.send(GetParam().bytes);
+    const std::string answer = client.readAll();
+    EXPECT_EQ(answer.rfind("HTTP/1.1 " + std::to_string(GetParam().status) + " ", 0), 0u) << answer;
+    EXPECT_NE(answer.find("Connection: close\r\n"), std::string::npos) << answer;
+    EXPECT_GT(answer.size(), answer.find("\r\n\r\n") + 4) << "no report: " << answer;
+    // Still answering everyone else.
+    EXPECT_EQ(
+        call(service, "LoginWithCustomID", {{"CustomId", "after"}, {"CreateAccount", true}}).status,
+        200);
+}
+
+const std::string kLoginLine = "POST /lumenhall/Client/LoginWithCustomID HTTP/1.1\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    BackendService, MalformedRequests,
+    ::testing::Values(
+        Malformed{"NotHttp", "HELLO THERE\r\n\r\n", 400},
+        Malformed{"AbsoluteTarget", "GET http://x/lumenhall HTTP/1.1\r\n\r\n", 400},
+        Malformed{"BadLength", kLoginLine + "Content-Length: 12x\r\n\r\n", 400},
+        Malformed{"TwoLengths", kLoginLine + "Content-Length: 2\r\nContent-Length: 3\r\n\r\n{}",
+                  400},
+        Malformed{"ChunkedBody", kLoginLine + "Transfer-Encoding: chunked\r\n\r\n0\r\n\r\n", 501},
+        Malformed{"HeadersTooLarge",
+                  "GET /lumenhall/Content/title_tmp.png HTTP/1.1\r\nX-Pad: " +
+                      std::string(20000, 'a') + "\r\n\r\n",
+                  431},
+        Malformed{"BadEscape", "GET /lumenhall/Content/%zz HTTP/1.1\r\n\r\n", 400},
+        Malformed{"NulEscape", "GET /lumenhall/Content/a%00.png HTTP/1.1\r\n\r\n", 400}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 struct BadStart {
     const char* name;
