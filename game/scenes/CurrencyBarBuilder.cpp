@@ -53,8 +53,9 @@ CurrencyLabels currencyHalf(Object& plate, const char* name, float anchorX, int 
 
 void buildCurrencyBar(Object& parent, ViewMgr& view) {
     Object& bar = child(parent, "CurrencyPnl");
-    engine::RectTransform& barRect = placed(bar, {0.5f, 1}, {0.5f, 1}, {0, -28}, kBarSize);
-    Object& plate = plateOn(bar, kRim, kPlate);
+    engine::RectTransform& barRect =
+        placed(bar, {0.5f, 1}, {0.5f, 1}, {0, -28 - kSafeTop}, kBarSize);
+    Object& plate = plateOn(bar);
 
     CurrencyLabels money = currencyHalf(plate, "Money", 0, kMoneySprId, kGold);
     CurrencyLabels shard = currencyHalf(plate, "Shard", 0.5f, kShardSprId, kShardBlue);

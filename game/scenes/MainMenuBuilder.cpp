@@ -53,7 +53,7 @@ engine::Button& iconButton(Object& parent, const char* name, Vec2 anchor, Vec2 p
                            const char* captionId, ViewMgr& view) {
     Object& btn = child(parent, name);
     placed(btn, anchor, anchor, pos, kBtnSize);
-    Object& face = plateOn(btn, kButtonRim, kButtonFace);
+    Object& face = buttonFaceOn(btn, Kit::Secondary);
     Object& icon = child(face, "Icon");
     placed(icon, {0.5f, 1}, {0.5f, 1}, {0, -10}, {kBtnSize.x, 84});
     label(icon, 72, kText, engine::TextAlignH::Center).setText(spriteTag(sprId));
@@ -62,20 +62,13 @@ engine::Button& iconButton(Object& parent, const char* name, Vec2 anchor, Vec2 p
     engine::Label& captionText = label(caption, 24, kText, engine::TextAlignH::Center, true);
     captionText.wrap = false;
     view.uITextInfos.push_back({captionId, &captionText, {}});
-    btn.addComponent<BtnAnim>();
     return btn.addComponent<engine::Button>();
 }
 
 // A sub button carries a badge in its top-right corner, hidden until something has news.
 void addBadge(engine::Button& btn) {
-    Object& badge = child(btn.object(), "Badge");
-    placed(badge, {1, 1}, {0.5f, 0.5f}, {-14, -14}, {40, 40});
-    fill(badge, kGold, false);
-    Object& dot = child(badge, "Dot");
-    stretched(dot, 8);
-    fill(dot, kPlate, false);
+    Object& badge = badgeOn(btn.object());
     badge.addComponent<BadgeImpl>();
-    badge.setActive(false);
     btn.object().addComponent<SubMenuBtnCtrl>().badge = &badge;
 }
 
@@ -179,8 +172,7 @@ void buildMainMenuPnl(Object& layer, ViewMgr& view) {
     // Last, so it draws over the groups that grow out of its side.
     Object& menu = child(pnl, "menuBtn");
     placed(menu, corner, corner, {-kMargin, kMargin}, kMenuBtnSize);
-    menuBars(plateOn(menu, kButtonRim, kButtonFace));
-    menu.addComponent<BtnAnim>();
+    menuBars(buttonFaceOn(menu, Kit::Primary));
     ctrl.menuBtn = &menu.addComponent<MainMenuBtnCtrl>();
     view.mainMenuPnl = &ctrl;
 }

@@ -1,17 +1,8 @@
 #include "game/scenes/MuseumMenuBuilder.h"
 
-#include <memory>
-#include <string>
-
 #include "engine/core/Object.h"
-#include "engine/render/Texture.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Label.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
-#include "engine/ui/Sprite.h"
-#include "game/scenes/UiLook.h"
-#include "game/ui/BtnAnim.h"
+#include "game/scenes/MenuLayout.h"
 #include "game/ui/MuseumMenuPnlCtrl.h"
 #include "game/ui/UpgradeBtnCtrl.h"
 #include "game/ui/ViewMgr.h"
@@ -19,182 +10,32 @@
 namespace lumenhall {
 namespace {
 
-using engine::Color;
-using engine::Object;
-using engine::Vec2;
-using namespace uilook;
-
-constexpr Color kNextGreen{0.62f, 1.0f, 0.70f, 1};
-constexpr Color kBarBack{0.01f, 0.015f, 0.05f, 0.9f};
-constexpr Color kRow{0.10f, 0.13f, 0.30f, 0.55f};
-
-constexpr Vec2 kFrameSize{1040, 720};
-constexpr float kFrameBottom = 256;  // clear of the main menu row along the bottom edge
-constexpr float kPad = 40;
-constexpr float kNowX = 640;  // centre of the "now" column, from the plate's left
-constexpr float kNextX = 870;
-constexpr float kColumnWidth = 220;
-
-// Placed from the plate's top-left corner, x right, y down.
-engine::RectTransform& fromTopLeft(Object& o, Vec2 pos, Vec2 size) {
-    return placed(o, {0, 1}, {0, 1}, {pos.x, -pos.y}, size);
-}
-
-engine::Label& textAt(Object& parent, const char* name, Vec2 pos, Vec2 size, float fontSize,
-                      Color color, engine::TextAlignH alignH, bool bold = false) {
-    Object& o = child(parent, name);
-    fromTopLeft(o, pos, size);
-    engine::Label& text = label(o, fontSize, color, alignH, bold);
-    text.wrap = false;
-    return text;
-}
-
-// A button face: a vertical gradient with a thin light line under its upper edge.
-std::shared_ptr<engine::Sprite> faceSprite(const char* name, Color top, Color bottom) {
-    constexpr int kW = 4, kH = 64;
-    auto texture = std::make_shared<engine::Texture>(name, kW, kH);
-    for (int y = 0; y < kH; ++y) {
-        const float t = static_cast<float>(y) / (kH - 1);
-        Color c{top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t,
-                top.b + (bottom.b - top.b) * t, 1};
-        if (y == 3 || y == 4) c = Color{c.r * 0.6f + 0.4f, c.g * 0.6f + 0.4f, c.b * 0.6f + 0.4f, 1};
-        for (int x = 0; x < kW; ++x) texture->setPixel(x, y, c);
-    }
-    auto sprite = std::make_shared<engine::Sprite>();
-    sprite->name = name;
-    sprite->texture = std::move(texture);
-    return sprite;
-}
-
-void buildLevelRow(Object& plate, MuseumMenuPnlCtrl& ctrl, ViewMgr& view) {
-    engine::Label& area = textAt(plate, "areaLabel", {kPad, 26}, {560, 84}, 54, kGold,
-                                 engine::TextAlignH::Left, true);
-    engine::Label& lvCaption = textAt(plate, "LvCaption", {kFrameSize.x - kPad - 420, 34},
-                                      {200, 76}, 40, kSoftText, engine::TextAlignH::Right);
-    ctrl.museumLvText = &textAt(plate, "museumLvText", {kFrameSize.x - kPad - 210, 20}, {210, 96},
-                                76, kText, engine::TextAlignH::Left, true);
-    ctrl.areaLabel = &area;
-    view.uITextInfos.push_back({"ui_museum_area", &area, {}});
-    view.uITextInfos.push_back({"ui_level", &lvCaption, {}});
-}
-
-// The player reads the bar, never drags it.
-void buildLevelBar(Object& plate, MuseumMenuPnlCtrl& ctrl) {
-    Object& bar = child(plate, "museumLvBar");
-    fromTopLeft(bar, {kPad, 132}, {kFrameSize.x - 2 * kPad - 2 * kRimWidth, 30});
-    fill(bar, kRim, false);
-    Object& back = child(bar, "Back");
-    stretched(back, 2);
-    fill(back, kBarBack, false);
-    Object& area = child(bar, "FillArea");
-    stretched(area, 5);
-    Object& filled = child(area, "Fill");
-    auto& fillRect = stretched(filled);
-    fill(filled, kGold, false);
-    auto& slider = bar.addComponent<engine::Slider>();
-    slider.interactable = false;
-    slider.setWholeNumbers(true);
-    slider.fillRect = &fillRect;
-    ctrl.museumLvBar = &slider;
-}
-
-struct BoostRow {
-    const char* name;
-    int sprId;
-    const char* captionId;
-    Color nowColor;
-    float top;
-};
-
-void buildBoostRow(Object& plate, const BoostRow& row, engine::Ref<engine::Label>& now,
-                   engine::Ref<engine::Label>& next, ViewMgr& view) {
-    constexpr float kHeight = 96;
-    Object& band = child(plate, row.name);
-    fromTopLeft(band, {kPad - 12, row.top}, {kFrameSize.x - 2 * kPad + 18, kHeight});
-    fill(band, kRow, false);
-    textAt(band, "Icon", {12, 0}, {72, kHeight}, 62, kText, engine::TextAlignH::Center)
-        .setText(spriteTag(row.sprId));
-    engine::Label& caption =
-        textAt(band, "Caption", {96, 0}, {kNowX - kColumnWidth / 2 - kPad - 90, kHeight}, 40,
-               kSoftText, engine::TextAlignH::Left);
-    const float x0 = kPad - 12;
-    now = &textAt(band, "Now", {kNowX - kColumnWidth / 2 - x0, 0}, {kColumnWidth, kHeight}, 50,
-                  row.nowColor, engine::TextAlignH::Center, true);
-    textAt(band, "Arrow", {(kNowX + kNextX) / 2 - 20 - x0, 0}, {40, kHeight}, 44, kSoftText,
-           engine::TextAlignH::Center)
-        .setText(">");
-    next = &textAt(band, "Next", {kNextX - kColumnWidth / 2 - x0, 0}, {kColumnWidth, kHeight}, 50,
-                   kNextGreen, engine::TextAlignH::Center, true);
-    view.uITextInfos.push_back({row.captionId, &caption, {}});
-}
-
-void buildBoosts(Object& plate, MuseumMenuPnlCtrl& ctrl, ViewMgr& view) {
-    engine::Label& boost = textAt(plate, "boostLabel", {kPad, 190}, {460, 64}, 42, kGold,
-                                  engine::TextAlignH::Left, true);
-    engine::Label& nowHead = textAt(plate, "NowHead", {kNowX - kColumnWidth / 2, 190},
-                                    {kColumnWidth, 64}, 34, kSoftText, engine::TextAlignH::Center);
-    engine::Label& nextHead = textAt(plate, "NextHead", {kNextX - kColumnWidth / 2, 190},
-                                     {kColumnWidth, 64}, 34, kSoftText, engine::TextAlignH::Center);
-    ctrl.boostLabel = &boost;
-    view.uITextInfos.push_back({"ui_museum_boost", &boost, {}});
-    view.uITextInfos.push_back({"ui_now", &nowHead, {}});
-    view.uITextInfos.push_back({"ui_next", &nextHead, {}});
-    buildBoostRow(plate, {"MoneyRow", 0, "ui_money", kGold, 262}, ctrl.moneyBoostText,
-                  ctrl.moneyNextText, view);
-    buildBoostRow(plate, {"ShardRow", 1, "ui_shard", kShardBlue, 372}, ctrl.shardBoostText,
-                  ctrl.shardNextText, view);
-}
-
-void buildUpgradeBtn(Object& plate, MuseumMenuPnlCtrl& ctrl, ViewMgr& view) {
-    constexpr Vec2 kSize{620, 196};
-    Object& btnObj = child(plate, "upgradeBtn");
-    placed(btnObj, {0.5f, 0}, {0.5f, 0}, {0, 44}, kSize);
-    fill(btnObj, kButtonRim, true);
-    Object& face = child(btnObj, "Face");
-    stretched(face, kRimWidth);
-    engine::Image& faceImg = fill(face, Color::white(), false);
-
-    Object& caption = child(face, "upgradeLabel");
-    placed(caption, {0.5f, 1}, {0.5f, 1}, {0, -14}, {kSize.x - 40, 76});
-    engine::Label& upgradeLabel = label(caption, 48, kText, engine::TextAlignH::Center, true);
-    upgradeLabel.wrap = false;
-    Object& cost = child(face, "costText");
-    placed(cost, {0.5f, 0}, {0.5f, 0}, {0, 16}, {kSize.x - 40, 84});
-    engine::Label& costText = label(cost, 54, kGold, engine::TextAlignH::Center, true);
-    costText.wrap = false;
-
-    auto& btn = btnObj.addComponent<UpgradeBtnCtrl>();
-    btnObj.addComponent<BtnAnim>();
-    btn.upgradeLabel = &upgradeLabel;
-    btn.costText = &costText;
-    btn.upgradeBtn = &faceImg;
-    btn.enableSpr =
-        faceSprite("MuseumUpgradeEnable", {0.33f, 0.45f, 0.95f, 1}, {0.14f, 0.20f, 0.55f, 1});
-    btn.disableSpr =
-        faceSprite("MuseumUpgradeDisable", {0.30f, 0.31f, 0.38f, 1}, {0.15f, 0.16f, 0.21f, 1});
-    faceImg.sprite = btn.enableSpr;
-    ctrl.upgradeBtn = &btn;
-    view.uITextInfos.push_back({"ui_upgrade", &upgradeLabel, {}});
-}
+constexpr engine::Vec2 kFrameSize{1040, 720};
 
 }  // namespace
 
-MuseumMenuPnlCtrl& buildMuseumMenu(Object& menuLayer, ViewMgr& view) {
-    // The panel spans the screen but shows and blocks only its plate: the hall above stays
-    // in view and the main menu's row below stays reachable.
-    Object& pnl = child(menuLayer, "MuseumMenuPnl");
-    stretched(pnl);
-    auto& ctrl = pnl.addComponent<MuseumMenuPnlCtrl>();
+MuseumMenuPnlCtrl& buildMuseumMenu(engine::Object& menuLayer, ViewMgr& view) {
+    // The hall above stays in view and the main menu's row below stays reachable.
+    menulayout::MenuPanel panel =
+        menulayout::menuPanel(menuLayer, "MuseumMenuPnl", kFrameSize, menulayout::kAboveMainRow);
+    auto& ctrl = panel.pnl->addComponent<MuseumMenuPnlCtrl>();
+    const menulayout::LevelPage page =
+        menulayout::levelPage(*panel.plate, kFrameSize,
+                              {"ui_museum_area", "ui_museum_boost", "ui_money", "ui_shard",
+                               "museumLvText", "museumLvBar"},
+                              view);
+    ctrl.areaLabel = page.areaLabel;
+    ctrl.museumLvText = page.lvText;
+    ctrl.museumLvBar = page.lvBar;
+    ctrl.museumLvBarText = page.lvBarText;
+    ctrl.boostLabel = page.boostLabel;
+    ctrl.moneyBoostText = page.moneyNow;
+    ctrl.moneyNextText = page.moneyNext;
+    ctrl.shardBoostText = page.shardNow;
+    ctrl.shardNextText = page.shardNext;
+    ctrl.upgradeBtn = page.upgradeBtn;
 
-    Object& frame = child(pnl, "Frame");
-    placed(frame, {0.5f, 0}, {0.5f, 0}, {0, kFrameBottom}, kFrameSize);
-    Object& plate = plateOn(frame, kRim, kPlate);
-    buildLevelRow(plate, ctrl, view);
-    buildLevelBar(plate, ctrl);
-    buildBoosts(plate, ctrl, view);
-    buildUpgradeBtn(plate, ctrl, view);
-
-    pnl.setActive(false);
+    panel.pnl->setActive(false);
     view.museumMenuPnl = &ctrl;
     return ctrl;
 }

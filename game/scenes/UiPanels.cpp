@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiGroup.h"
 #include "game/scenes/CurrencyBarBuilder.h"
+#include "game/scenes/UiLook.h"
 #include "game/ui/BtnAnim.h"
 #include "game/ui/DialogPnlCtrl.h"
 #include "game/ui/FadePnlCtrl.h"
@@ -21,86 +22,28 @@
 namespace lumenhall {
 namespace {
 
+using namespace uilook;  // the palette, the kit and the ways of placing and filling
+
 using engine::Color;
 using engine::Object;
 using engine::Vec2;
 
 constexpr int kSortingOrder = 1;  // over the popups' root (0)
 
-constexpr Color kPlate{0.035f, 0.045f, 0.13f, 0.84f};  // night blue, the sky showing through
-constexpr Color kRim{0.55f, 0.66f, 1.0f, 0.38f};       // faint starlight edge
-constexpr Color kText{0.93f, 0.95f, 1.0f, 1};
-constexpr Color kGold{1.0f, 0.86f, 0.40f, 1};
-constexpr Color kButtonFace{0.20f, 0.27f, 0.60f, 0.96f};
-constexpr Color kButtonRim{1.0f, 0.86f, 0.40f, 0.75f};
-constexpr Color kDim{0.0f, 0.0f, 0.03f, 0.55f};
-constexpr Color kCover{0.005f, 0.008f, 0.03f, 1};
-constexpr float kRimWidth = 3;
-
 constexpr float kBodySize = 42;  // reading text, canvas units
 
 // The sprite ids of the generated icons (the order of the sprite manager's list).
 constexpr int kStarSprId = 9;
-
-Object& child(Object& parent, const char* name) {
-    return parent.scene().createObject(name, &parent);
-}
-
-// A rectangle of `size` whose `pivot` sits `pos` from the anchor point `anchor` of the parent.
-engine::RectTransform& placed(Object& o, Vec2 anchor, Vec2 pivot, Vec2 pos, Vec2 size) {
-    auto& rect = o.addComponent<engine::RectTransform>(size);
-    rect.setAnchors(anchor, anchor);
-    rect.setPivot(pivot);
-    rect.setAnchoredPosition(pos);
-    return rect;
-}
-
-engine::RectTransform& stretched(Object& o, float inset = 0) {
-    auto& rect = o.addComponent<engine::RectTransform>();
-    rect.stretch(inset, inset, inset, inset);
-    return rect;
-}
-
-engine::Image& fill(Object& o, Color color, bool takesTouches) {
-    auto& image = o.addComponent<engine::Image>();
-    image.color = color;
-    image.raycastTarget = takesTouches;
-    return image;
-}
-
-// A plate in `color` framed by a rim; its content goes on the returned inner object. The
-// rim takes the touches, so nothing beneath the plate hears them.
-Object& plateOn(Object& o, Color rim, Color color) {
-    fill(o, rim, true);
-    Object& inner = child(o, "Plate");
-    stretched(inner, kRimWidth);
-    fill(inner, color, false);
-    return inner;
-}
-
-engine::Label& label(Object& o, float size, Color color, engine::TextAlignH alignH,
-                     bool bold = false) {
-    auto& text = o.addComponent<engine::Label>("", size);
-    text.color = color;
-    text.alignH = alignH;
-    text.alignV = engine::TextAlignV::Middle;
-    text.bold = bold;
-    return text;
-}
-
-std::string spriteTag(int id) {
-    return "<sprite=" + std::to_string(id) + ">";
-}
 
 // ---- the goal ----
 
 void buildMissionPnl(Object& root, ViewMgr& view) {
     constexpr Vec2 kSize{1000, 124};
     Object& pnl = child(root, "MissionPnl");
-    placed(pnl, {0.5f, 1}, {0.5f, 1}, {0, -176}, kSize);
+    placed(pnl, {0.5f, 1}, {0.5f, 1}, {0, -176 - kSafeTop}, kSize);
     Object& bg = child(pnl, "missionBgImg");
     auto& bgRect = placed(bg, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kSize);
-    Object& plate = plateOn(bg, kRim, kPlate);
+    Object& plate = plateOn(bg);
 
     Object& star = child(plate, "Star");
     placed(star, {0, 0.5f}, {0, 0.5f}, {22, 0}, {64, 64});
@@ -125,7 +68,7 @@ void buildMissionPnl(Object& root, ViewMgr& view) {
 // ---- the dialog ----
 
 void buildDialogPnl(Object& root, ViewMgr& view) {
-    constexpr Vec2 kSize{960, 640};
+    constexpr Vec2 kSize{960, 700};
     Object& pnl = child(root, "DialogPnl");
     stretched(pnl);
     // The dimmed screen takes every touch: nothing beneath answers until OK.
@@ -135,21 +78,35 @@ void buildDialogPnl(Object& root, ViewMgr& view) {
 
     Object& frame = child(pnl, "Frame");
     placed(frame, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, kSize);
-    Object& plate = plateOn(frame, kRim, kPlate);
+    Object& plate = plateOn(frame);
+    // The title: a star medallion over the top edge and the caption beside it.
+    Object& medal = child(frame, "Medal");
+    placed(medal, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {180, 180});
+    kitImage(medal, Kit::Glow, false).color = kGold.withAlpha(0.55f);
+    Object& icon = child(medal, "Icon");
+    stretched(icon, 40);
+    label(icon, 92, kText, engine::TextAlignH::Center).setText(spriteTag(kStarSprId));
+    Object& title = child(plate, "dialogTitle");
+    placed(title, {0.5f, 1}, {0.5f, 1}, {0, -96}, {kSize.x - 96, 72});
+    engine::Label& titleText = label(title, 50, kGold, engine::TextAlignH::Center, true);
+    titleText.wrap = false;
+    Object& rule = child(plate, "Rule");
+    placed(rule, {0.5f, 1}, {0.5f, 0.5f}, {0, -178}, {kSize.x - 200, 3});
+    fill(rule, kRim, false);
+
     Object& text = child(plate, "dialogText");
     auto& textRect = text.addComponent<engine::RectTransform>();
-    textRect.stretch(48, 204, 48, 48);  // above the OK button
+    textRect.stretch(48, 204, 48, 200);  // under the title, above the OK button
     engine::Label& dialogText = label(text, kBodySize, kText, engine::TextAlignH::Center);
     dialogText.lineSpacing = 20;
 
     Object& ok = child(plate, "okBtn");
-    placed(ok, {0.5f, 0}, {0.5f, 0}, {0, 60}, {380, 116});
-    Object& face = plateOn(ok, kButtonRim, kButtonFace);
+    placed(ok, {0.5f, 0}, {0.5f, 0}, {0, 56}, {400, 124});
+    Object& face = buttonFaceOn(ok, Kit::Primary);
     Object& caption = child(face, "Caption");
     stretched(caption);
-    engine::Label& okText = label(caption, 46, kText, engine::TextAlignH::Center, true);
+    engine::Label& okText = label(caption, 48, kText, engine::TextAlignH::Center, true);
     auto& okBtn = ok.addComponent<engine::Button>();
-    ok.addComponent<BtnAnim>();
 
     auto& ctrl = pnl.addComponent<DialogPnlCtrl>();
     ctrl.dialogText = &dialogText;
@@ -157,6 +114,7 @@ void buildDialogPnl(Object& root, ViewMgr& view) {
     pnl.setActive(false);
     view.dialogPnl = &ctrl;
     view.uITextInfos.push_back({"ui_ok", &okText, {}});
+    view.uITextInfos.push_back({"ui_dialog_title", &titleText, {}});
 }
 
 // ---- the passing message ----
@@ -170,10 +128,7 @@ void buildMsgPnl(Object& root, ViewMgr& view) {
     group.blocksRaycasts = false;
     Object& bg = child(pnl, "bgImg");
     placed(bg, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kSize);
-    fill(bg, kRim, true);
-    Object& plate = child(bg, "Plate");
-    stretched(plate, kRimWidth);
-    fill(plate, kPlate, false);
+    plateOn(bg);
     Object& text = child(bg, "msgText");
     text.addComponent<engine::RectTransform>().stretch(40, 14, 40, 14);
     label(text, 42, kText, engine::TextAlignH::Center);

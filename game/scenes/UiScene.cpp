@@ -11,8 +11,8 @@
 #include "game/scenes/MainMenuBuilder.h"
 #include "game/scenes/MuseumMenuBuilder.h"
 #include "game/scenes/PlntMenuBuilder.h"
-#include "game/scenes/ZodiacMenuBuilder.h"
 #include "game/scenes/UiPanels.h"
+#include "game/scenes/ZodiacMenuBuilder.h"
 #include "game/ui/EntityMgr.h"
 #include "game/ui/ViewMgr.h"
 

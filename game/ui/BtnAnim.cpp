@@ -10,6 +10,8 @@ void BtnAnim::onPointerDown(const engine::PointerEventData&) {
     scaleTween_.kill();
     scaleTween_ = runtime().tweens().scale(transform(), originalSize * pressedSize, pressDuration);
     tint(kPressedTint, false);
+    if (engine::Image* face = faceImg.get(); face && pressedSpr && face->sprite == restSpr)
+        face->sprite = pressedSpr;
     isPressed = true;
 }
 
@@ -33,6 +35,8 @@ void BtnAnim::release() {
                       .scale(transform(), originalSize, releaseDuration)
                       .setEase(releaseEaseType);
     tint(kRestTint, true);
+    if (engine::Image* face = faceImg.get(); face && pressedSpr && face->sprite == pressedSpr)
+        face->sprite = restSpr;
     isPressed = false;
 }
 

@@ -6,6 +6,8 @@
 // Each new press or release replaces the one still playing, so a long release
 // spring never pulls a button that is pressed again back to its rest size.
 
+#include <memory>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/input/PointerHandler.h"
@@ -15,7 +17,8 @@
 
 namespace engine {
 class Image;
-}
+struct Sprite;
+}  // namespace engine
 
 namespace lumenhall {
 
@@ -32,7 +35,12 @@ public:
     float pressDuration = 0.2f;    // seconds of the press scale and of both tints
     float releaseDuration = 0.5f;  // seconds of the release scale
     engine::Ease releaseEaseType = engine::Ease::OutElastic;
-    engine::Ref<engine::Image> btnImg;                // tinted when set
+    engine::Ref<engine::Image> btnImg;  // tinted when set
+    // The face that shows pressedSpr while held, when it shows restSpr (a disabled face
+    // set meanwhile by the button's owner is left alone).
+    engine::Ref<engine::Image> faceImg;
+    std::shared_ptr<engine::Sprite> restSpr;
+    std::shared_ptr<engine::Sprite> pressedSpr;
     engine::Vec3 originalSize = engine::Vec3::one();  // rest scale; never read from the object
     bool isPressed = false;
 

@@ -9,6 +9,7 @@
 #include "engine/util/BigInt.h"
 #include "game/economy/DataMgr.h"
 #include "game/master/MstMgr.h"
+#include "game/ui/LevelBarCaption.h"
 #include "game/ui/UpgradeBtnCtrl.h"
 #include "game/ui/ViewMgr.h"
 
@@ -70,6 +71,7 @@ void MuseumMenuPnlCtrl::setMuseumLvBar(int crnt, int max) {
     if (!bar) return;
     bar->setMaxValue(static_cast<float>(max));
     bar->setValue(static_cast<float>(crnt));
+    if (engine::Label* text = museumLvBarText.get()) text->setText(levelBarCaption(crnt, max));
 }
 
 void MuseumMenuPnlCtrl::updateMoneyBoostText() {

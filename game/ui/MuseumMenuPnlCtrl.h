@@ -24,6 +24,7 @@ public:
     engine::Ref<engine::Label> areaLabel;   // fixed caption, filled with the fixed labels
     engine::Ref<engine::Label> boostLabel;  // fixed caption, filled with the fixed labels
     engine::Ref<engine::Slider> museumLvBar;
+    engine::Ref<engine::Label> museumLvBarText;  // "3 / 5" on the bar; may be unset
     engine::Ref<engine::Label> museumLvText;
     engine::Ref<engine::Label> moneyBoostText;  // "+5%"
     engine::Ref<engine::Label> moneyNextText;   // ... at the next boost level

@@ -15,6 +15,7 @@
 #include "game/museum/MuseumMgr.h"
 #include "game/save/SaveMgr.h"
 #include "game/sky/SkyMgr.h"
+#include "game/ui/LevelBarCaption.h"
 #include "game/ui/UpgradeBtnCtrl.h"
 #include "game/ui/ViewMgr.h"
 
@@ -116,6 +117,7 @@ void PlntMenuPnlCtrl::setPlntLvBar(int crnt, int max) {
     if (!bar) return;
     bar->setMaxValue(static_cast<float>(max));
     bar->setValue(static_cast<float>(crnt));
+    if (engine::Label* text = plntLvBarText.get()) text->setText(levelBarCaption(crnt, max));
 }
 
 void PlntMenuPnlCtrl::updateMoneyBoostText() {

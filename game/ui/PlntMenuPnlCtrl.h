@@ -25,9 +25,10 @@ class UpgradeBtnCtrl;
 
 class PlntMenuPnlCtrl : public PnlBase {
 public:
-    engine::Ref<engine::Label> areaLabel;   // fixed caption, filled with the fixed labels
-    engine::Ref<engine::Label> boostLabel;  // fixed caption, filled with the fixed labels
-    engine::Ref<engine::Slider> plntLvBar;  // from the previous to the next special level
+    engine::Ref<engine::Label> areaLabel;      // fixed caption, filled with the fixed labels
+    engine::Ref<engine::Label> boostLabel;     // fixed caption, filled with the fixed labels
+    engine::Ref<engine::Slider> plntLvBar;     // from the previous to the next special level
+    engine::Ref<engine::Label> plntLvBarText;  // "3 / 5" on the bar; may be unset
     engine::Ref<engine::Label> plntLvText;
     engine::Ref<engine::Label> moneyBoostText;  // money one visitor pays, now
     engine::Ref<engine::Label> moneyNextText;   // ... at the next level

@@ -1,6 +1,7 @@
 #include "platform/sdl/GlRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -534,6 +535,16 @@ void GlRenderer::drawImage(const engine::UiDrawItem& item) {
     const engine::Image& image = *item.image;
     const engine::Texture* texture =
         image.sprite ? image.sprite->texture.get() : image.texture.get();
+    if (image.sliced && image.sprite) {
+        std::array<engine::ImageSlice, 9> slices;
+        const int n = image.slices(slices);
+        const GlTexture& gpu = textureFor(texture);
+        for (int i = 0; i < n; ++i) {
+            const engine::ImageSlice& slice = slices[static_cast<std::size_t>(i)];
+            quad(gpu, item.matrix, slice.rect, slice.uv, item.color);
+        }
+        return;
+    }
     Rect uv = image.drawUv();
     quad(textureFor(texture), item.matrix, image.drawRect(), uv, item.color);
 }

@@ -3,8 +3,8 @@
 // Does: the letterbox bars, per-camera clears, the "Sky" dome (gradient and three
 // procedural star layers with _Rotation), meshes with "Unlit", "Lit" and "Stars"
 // materials (colour, emission, texture, vertex colours, blend, cull, depth), UI
-// canvases in screen and world space (images, sprites, fills, rich-text labels
-// with inline icons), GPU caches for meshes, textures and text runs.
+// canvases in screen and world space (images, sprites, nine-slice panels, fills,
+// rich-text labels with inline icons), GPU caches for meshes, textures and text runs.
 // Does not: decide what is drawn or in which order (engine::SceneRenderer does),
 // open the window, read input.
 //

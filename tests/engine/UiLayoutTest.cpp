@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "SceneTestBed.h"
@@ -170,6 +171,87 @@ TEST_F(SceneTestBed, PreserveAspectFitsTheSpriteInsideTheRectangle) {
     Image& img = rect("icon", canvas, {0, 0}, {100, 100}).addComponent<Image>(sprite);
     img.preserveAspect = true;
     expectRect(img.drawRect(), {-50, -25, 100, 50});
+}
+
+// A 64-texel panel picture with 16-texel rims, sliced onto rectangles of several sizes.
+struct SliceCase {
+    const char* name;
+    Vec2 size;
+    float borderScale, outset;
+    int pieces;
+    Rect firstCorner;  // the bottom-left piece
+    Rect firstUv;
+    Rect lastCorner;  // the top-right piece
+};
+
+class SlicedImage : public SceneTestBed, public ::testing::WithParamInterface<SliceCase> {};
+
+TEST_P(SlicedImage, CornersKeepTheirSizeAndOnlyTheMiddleStretches) {
+    const SliceCase& c = GetParam();
+    Object& canvas = screenCanvas();
+    auto sprite =
+        std::make_shared<Sprite>(Sprite{"panel", std::make_shared<Texture>("panel", 64, 64)});
+    sprite->border = {16, 16, 16, 16};
+    Image& img = rect("panel", canvas, {0, 0}, c.size).addComponent<Image>(sprite);
+    img.sliced = true;
+    img.borderScale = c.borderScale;
+    img.outset = c.outset;
+    std::array<ImageSlice, 9> slices;
+    ASSERT_EQ(img.slices(slices), c.pieces);
+    expectRect(slices[0].rect, c.firstCorner);
+    expectRect(slices[0].uv, c.firstUv);
+    expectRect(slices[static_cast<std::size_t>(c.pieces - 1)].rect, c.lastCorner);
+    // The pieces tile the drawn rectangle without gaps or overlaps.
+    float area = 0;
+    for (int i = 0; i < c.pieces; ++i) area += slices[i].rect.width * slices[i].rect.height;
+    EXPECT_NEAR(area, (c.size.x + 2 * c.outset) * (c.size.y + 2 * c.outset), 1e-2f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SlicedImage,
+    ::testing::Values(
+        SliceCase{"wide",
+                  {200, 100},
+                  1,
+                  0,
+                  9,
+                  {-100, -50, 16, 16},
+                  {0, 0, 0.25f, 0.25f},
+                  {84, 34, 16, 16}},
+        SliceCase{"halfScale",
+                  {200, 100},
+                  0.5f,
+                  0,
+                  9,
+                  {-100, -50, 8, 8},
+                  {0, 0, 0.25f, 0.25f},
+                  {92, 42, 8, 8}},
+        // Narrower than both side rims: they shrink to share the width, no middle column.
+        SliceCase{"narrow",
+                  {20, 100},
+                  1,
+                  0,
+                  6,
+                  {-10, -50, 10, 16},
+                  {0, 0, 0.25f, 0.25f},
+                  {0, 34, 10, 16}},
+        // A shadow drawn round the panel: the picture reaches past the rectangle.
+        SliceCase{"outset",
+                  {200, 100},
+                  1,
+                  10,
+                  9,
+                  {-110, -60, 16, 16},
+                  {0, 0, 0.25f, 0.25f},
+                  {94, 44, 16, 16}}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(SceneTestBed, ASlicedImageWithoutASpriteHasNoPieces) {
+    Object& canvas = screenCanvas();
+    Image& img = rect("panel", canvas, {0, 0}, {200, 100}).addComponent<Image>();
+    img.sliced = true;
+    std::array<ImageSlice, 9> slices;
+    EXPECT_EQ(img.slices(slices), 0);
 }
 
 }  // namespace

@@ -218,19 +218,22 @@ TEST_F(PlntMenu, HoldingTheButtonBuysAgainAndAgainUntilTheMoneyRunsOut) {
 
 struct BarCase {
     int lv;
-    float value, max;  // the bar reads full when max < 0
+    float value, max;     // the bar reads full when max < 0
+    const char* caption;  // written on the bar
 };
 
 TEST_F(PlntMenu, TheBarRunsFromTheLastSpecialLevelToTheNext) {
     for (BarCase c :
-         {BarCase{1, 0, 4}, BarCase{4, 3, 4}, BarCase{5, 0, 5}, BarCase{9, 4, 5}, BarCase{10, 0, 5},
-          BarCase{47, 2, 3}, BarCase{48, 0, 2}, BarCase{70, -71, -71}, BarCase{75, -71, -71}}) {
+         {BarCase{1, 0, 4, "0 / 4"}, BarCase{4, 3, 4, "3 / 4"}, BarCase{5, 0, 5, "0 / 5"},
+          BarCase{9, 4, 5, "4 / 5"}, BarCase{10, 0, 5, "0 / 5"}, BarCase{47, 2, 3, "2 / 3"},
+          BarCase{48, 0, 2, "0 / 2"}, BarCase{70, -71, -71, ""}, BarCase{75, -71, -71, ""}}) {
         setLevel(c.lv);
         const engine::Slider& bar = *menu().plntLvBar;
         EXPECT_EQ(bar.maxValue(), c.max) << "level " << c.lv;
         EXPECT_EQ(bar.value(), c.value) << "level " << c.lv;
         const float fullness = c.max < 0 ? 1 : c.value / c.max;
         EXPECT_FLOAT_EQ(bar.normalizedValue(), fullness) << "level " << c.lv;
+        EXPECT_EQ(text(menu().plntLvBarText), c.caption) << "level " << c.lv;
     }
 }
 

@@ -1,0 +1,103 @@
+#pragma once
+// The one layout every menu of the "UI" scene is built from: a panel standing on
+// a shade that rises from the bottom edge, the area title along its top, buttons
+// in the kit's faces, a sideways list of cells, and the level page the planet and
+// museum menus share (level, labelled bar, two effect rows now and next, the
+// upgrade button).
+
+#include <memory>
+
+#include "engine/core/Ref.h"
+#include "engine/math/Math.h"
+#include "game/scenes/UiLook.h"
+
+namespace engine {
+class Animator;
+class AnimationClip;
+class Label;
+class Object;
+class RectTransform;
+class Slider;
+}  // namespace engine
+
+namespace lumenhall {
+
+class BtnBase;
+class UpgradeBtnCtrl;
+class ViewMgr;
+
+namespace menulayout {
+
+inline constexpr float kPad = 40;            // inner margin of a menu's plate
+inline constexpr float kAboveMainRow = 256;  // a frame bottom clear of the main menu row
+
+struct MenuPanel {
+    engine::Object* pnl;    // spans the screen; the menu's controller goes on it
+    engine::Object* plate;  // the panel's content area
+};
+
+// A closed-for-touches screen-wide panel `name` under `menuLayer` with its shade and a
+// panel of `frameSize` whose bottom sits `frameBottom` over the screen's bottom edge.
+// Only the panel takes touches: what is above it stays in view and reachable.
+MenuPanel menuPanel(engine::Object& menuLayer, const char* name, engine::Vec2 frameSize,
+                    float frameBottom);
+
+// The area title in gold along the plate's top-left.
+engine::Label& areaTitle(engine::Object& plate, float width);
+
+// A button of the kit's `face` with a centred caption; `caption` receives the label.
+BtnBase& captionButton(engine::Object& parent, const char* name, engine::Vec2 anchor,
+                       engine::Vec2 pivot, engine::Vec2 pos, engine::Vec2 size, uilook::Kit face,
+                       float captionSize, engine::Label*& caption);
+
+// ---- the sideways list ----
+
+// A cell's look along the list: small and faint towards the edges, full in the middle,
+// gone (and untouchable) at the very ends.
+std::shared_ptr<engine::AnimationClip> cellScrollClip();
+
+struct CellParts {
+    engine::Object* cell;   // the cell component goes here
+    engine::Object* inner;  // its content area (pictures)
+    engine::Animator* animator;
+    engine::Label* nameText;  // along the bottom
+    BtnBase* button;          // on the cell's body: selects it
+};
+// A cell `index` of `size` under the list's content: an inset plate with a name line.
+CellParts listCell(engine::Object& content, int index, engine::Vec2 size,
+                   const std::shared_ptr<engine::AnimationClip>& scroll);
+
+// The list's strip `top` units under the plate's top, `width` wide, `height` tall: takes
+// the drags between the cells too. Returns the content object the cells go under.
+engine::Object& listStrip(engine::Object& plate, engine::Object*& listObj, float top, float width,
+                          float height);
+
+// ---- the level page of the planet and museum menus ----
+
+struct LevelPageTexts {
+    const char* areaId;          // the area title
+    const char* boostId;         // the heading over the effect rows
+    const char* moneyCaptionId;  // the money row's caption
+    const char* shardCaptionId;
+    const char* lvTextName;  // object names the controllers' fields are known by
+    const char* lvBarName;
+};
+
+struct LevelPage {
+    engine::Label* areaLabel;
+    engine::Label* lvText;
+    engine::Slider* lvBar;
+    engine::Label* lvBarText;  // "3 / 5" on the bar
+    engine::Label* boostLabel;
+    engine::Label* moneyNow;
+    engine::Label* moneyNext;
+    engine::Label* shardNow;
+    engine::Label* shardNext;
+    UpgradeBtnCtrl* upgradeBtn;
+};
+
+LevelPage levelPage(engine::Object& plate, engine::Vec2 frameSize, const LevelPageTexts& texts,
+                    ViewMgr& view);
+
+}  // namespace menulayout
+}  // namespace lumenhall
