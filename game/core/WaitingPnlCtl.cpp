@@ -20,7 +20,7 @@ void WaitingPnlCtl::start() {
 }
 
 void WaitingPnlCtl::onStartTapped() {
-    if (startText) startText->setText("Loading...");
+    if (startText) startText->setText(loadingText);
     if (TitleMgr* title = TitleMgr::Instance()) title->onFinishWaiting();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The panel shown once the opening video has ended: a second after it first
-// appears, the first tap on its start button changes the caption to
-// "Loading..." and tells the title manager to go on. Later taps do nothing.
+// appears, the first tap on its start button changes the caption to the
+// loading text and tells the title manager to go on. Later taps do nothing.
+
+#include <string>
 
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
@@ -14,8 +16,9 @@ class WaitingPnlCtl : public PnlBase {
 public:
     static constexpr double kStartDelaySeconds = 1;  // taps before this are ignored
 
-    engine::Ref<engine::Button> startBtn;  // the tap-to-start button
-    engine::Ref<engine::Label> startText;  // its caption
+    engine::Ref<engine::Button> startBtn;    // the tap-to-start button
+    engine::Ref<engine::Label> startText;    // its caption
+    std::string loadingText = "Loading...";  // the caption once tapped, in the player's language
 
 protected:
     void start() override;

@@ -3,19 +3,27 @@
 // last frame, where a tap anywhere starts the game.
 
 #include <memory>
+#include <string>
 
 #include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Texture.h"
+#include "engine/save/SaveStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiContext.h"
 #include "engine/video/VideoPlayer.h"
 #include "game/core/TitleMgr.h"
 #include "game/core/VideoPnlCtl.h"
 #include "game/core/WaitingPnlCtl.h"
+#include "game/economy/EnumNames.h"
+#include "game/master/MasterData.h"
+#include "game/master/MstMgr.h"
+#include "game/save/SaveTypes.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/OpeningClip.h"
 
@@ -25,7 +33,36 @@ namespace {
 // Tuning of the title scene.
 constexpr bool kVideoSkippable = true;
 constexpr float kVideoSkipSeconds = 2;
-constexpr const char* kStartCaption = "Tap to start";
+
+// The title comes before the museum's managers, so its two captions are looked up here: in
+// the stored language, or on a first run in the one the device would give.
+struct TitleTexts {
+    std::string tapToStart = "Tap to start";
+    std::string loading = "Loading...";
+};
+
+TitleTexts titleTexts(engine::Scene& scene, const GameEnvironment& env) {
+    TitleTexts texts;
+    LangType lang = MstMgr::firstRunLang(scene.runtime().app().systemLanguage);
+    LangType stored = LangType::ja;
+    const int count = static_cast<int>(EnumNames<LangType>::values.size());
+    if (env.store && env.store->load("save04", "crntLang", stored) &&
+        static_cast<int>(stored) >= 0 && static_cast<int>(stored) < count) {
+        lang = stored;
+    }
+    for (const auto& [name, value] : EnumNames<LangType>::values) {
+        if (value == lang) scene.runtime().ui().textLanguage = std::string(name);
+    }
+    if (!env.master) return texts;
+    for (const TextMstAsset& table : env.master->textMstAssets) {
+        if (table.langType != lang) continue;
+        for (const TextMst& record : table.items) {
+            if (record.id == "title_tap_to_start") texts.tapToStart = record.text;
+            if (record.id == "title_loading") texts.loading = record.text;
+        }
+    }
+    return texts;
+}
 
 engine::Object& fullScreen(engine::Scene& scene, const char* name, engine::Object& parent) {
     engine::Object& object = scene.createObject(name, &parent);
@@ -54,7 +91,8 @@ VideoPnlCtl& buildVideoPnl(engine::Scene& scene, engine::Object& canvas) {
     return ctl;
 }
 
-WaitingPnlCtl& buildWaitingPnl(engine::Scene& scene, engine::Object& canvas) {
+WaitingPnlCtl& buildWaitingPnl(engine::Scene& scene, engine::Object& canvas,
+                               const TitleTexts& texts) {
     engine::Object& panel = fullScreen(scene, "WaitingPnl", canvas);
     // A tap anywhere on the screen is the start button; the caption sits low on a dim plate.
     engine::Object& startBtn = fullScreen(scene, "StartBtn", panel);
@@ -68,7 +106,7 @@ WaitingPnlCtl& buildWaitingPnl(engine::Scene& scene, engine::Object& canvas) {
 
     engine::Object& caption = scene.createObject("StartText", &plate);
     caption.addComponent<engine::RectTransform>().stretch();
-    auto& text = caption.addComponent<engine::Label>(kStartCaption, 60);
+    auto& text = caption.addComponent<engine::Label>(texts.tapToStart, 60);
     text.alignH = engine::TextAlignH::Center;
     text.alignV = engine::TextAlignV::Middle;
     text.color = engine::Color{1.0f, 0.95f, 0.85f};
@@ -76,6 +114,7 @@ WaitingPnlCtl& buildWaitingPnl(engine::Scene& scene, engine::Object& canvas) {
     auto& ctl = panel.addComponent<WaitingPnlCtl>();
     ctl.startBtn = &button;
     ctl.startText = &text;
+    ctl.loadingText = texts.loading;
     // Hidden until the video ends; its one-second delay counts from when it is shown.
     panel.setActive(false);
     return ctl;
@@ -83,12 +122,12 @@ WaitingPnlCtl& buildWaitingPnl(engine::Scene& scene, engine::Object& canvas) {
 
 }  // namespace
 
-void buildTitleScene(engine::Scene& scene, const GameEnvironment& /*env*/) {
+void buildTitleScene(engine::Scene& scene, const GameEnvironment& env) {
     auto& title = scene.createObject("TitleMgr").addComponent<TitleMgr>();
     engine::Object& canvas = scene.createObject("Canvas");
     canvas.addComponent<engine::Canvas>();
     title.videoPnl = &buildVideoPnl(scene, canvas);
-    title.waitingPnl = &buildWaitingPnl(scene, canvas);
+    title.waitingPnl = &buildWaitingPnl(scene, canvas, titleTexts(scene, env));
 }
 
 }  // namespace lumenhall

@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/debug/DebugMgr.h"
+#include "game/scenes/DebugUiBuilder.h"
 #include "game/scenes/EntityTemplates.h"
 #include "game/scenes/ExhibitMenuBuilder.h"
 #include "game/scenes/GameScenes.h"
@@ -22,7 +23,7 @@ void buildUiScene(engine::Scene& scene, const GameEnvironment& /*env*/) {
     engine::Object& managers = scene.createObject("UiManagers");
     ViewMgr& view = scene.createObject("ViewMgr", &managers).addComponent<ViewMgr>();
     EntityMgr& entity = scene.createObject("EntityMgr", &managers).addComponent<EntityMgr>();
-    scene.createObject("DebugMgr", &managers).addComponent<DebugMgr>();
+    DebugMgr& debug = scene.createObject("DebugMgr", &managers).addComponent<DebugMgr>();
 
     // The popups' screen root and the effects' parent; the camera is found when first needed.
     auto& popupRoot = scene.createObject("PopupRoot").addComponent<engine::Canvas>();
@@ -39,6 +40,7 @@ void buildUiScene(engine::Scene& scene, const GameEnvironment& /*env*/) {
     buildZodiacMenu(*panels.menuLayer, view);
     buildMuseumMenu(*panels.menuLayer, view);
     buildExhibitMenu(*panels.menuLayer, view);
+    buildDebugUi(panels.root->object(), debug);  // over everything else
     view.allUiRoots = {&popupRoot, panels.root};
 }
 

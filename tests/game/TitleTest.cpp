@@ -1,7 +1,8 @@
 // The title scene under a player's finger: the opening video ends at its
 // length or at a skip click after the delay, the waiting panel takes one tap
-// after a second, "Main" loads behind "Loading..." and replaces the title, and
-// the game starts. Also the first-run documents in the preference store.
+// after a second, "Main" loads behind the loading caption and replaces the
+// title, and the game starts. Both captions speak the player's language. Also the first-run
+// documents in the preference store.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +20,9 @@
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/save/Preferences.h"
+#include "engine/save/SaveStore.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/UiContext.h"
 #include "game/core/AppInitMgr.h"
 #include "game/core/GameMgr.h"
 #include "game/core/TitleMgr.h"
@@ -26,6 +30,8 @@
 #include "game/core/WaitingPnlCtl.h"
 #include "game/economy/MyItem.h"
 #include "game/economy/MyPlnt.h"
+#include "game/save/SaveTypes.h"
+#include "tests/support/GameData.h"
 #include "tests/support/GameWorld.h"
 
 namespace lumenhall {
@@ -35,12 +41,25 @@ using testing::GameWorld;
 
 constexpr engine::Vec2 kScreenCentre{270, 480};  // on the 540 x 960 view
 
+// A text of the shipped tables.
+std::string shippedText(LangType lang, const std::string& id) {
+    for (const TextMstAsset& table : testing::gameMaster().textMstAssets) {
+        if (table.langType != lang) continue;
+        for (const TextMst& record : table.items) {
+            if (record.id == id) return record.text;
+        }
+    }
+    return "missing " + id;
+}
+
 // The real "Title" scene on a fresh data directory. `settings` changes the video
 // panel's scene settings as the scene loads, before the video starts.
 class TitleRun {
 public:
-    explicit TitleRun(std::function<void(VideoPnlCtl&)> settings = {}) {
+    explicit TitleRun(std::function<void(VideoPnlCtl&)> settings = {},
+                      std::optional<LangType> storedLang = std::nullopt) {
         engine::Runtime& rt = world.runtime();
+        if (storedLang) world.store().save("save04", "crntLang", *storedLang);
         rt.screen().width = 540;
         rt.screen().height = 960;
         watch_ = rt.scenes().sceneLoaded.connect(
@@ -149,7 +168,9 @@ TEST(Title, TheStartTapLoadsMainOnceBehindLoadingAndTheGameStarts) {
     rt.scenes().setLoadFrames("Main", 6);  // a scene that takes a while to load
     ASSERT_FALSE(run.waitingShown());
     ASSERT_TRUE(run.untilWaitingShown(6));
-    EXPECT_EQ(run.caption(), "Tap to start");
+    // A first run on a Japanese device.
+    const std::string tapToStart = shippedText(LangType::ja, "title_tap_to_start");
+    EXPECT_EQ(run.caption(), tapToStart);
 
     // Within its first second the panel ignores taps.
     run.world.seconds(0.5);
@@ -157,14 +178,14 @@ TEST(Title, TheStartTapLoadsMainOnceBehindLoadingAndTheGameStarts) {
     run.world.seconds(0.5);
     EXPECT_FALSE(run.title().isNext);
     EXPECT_FALSE(rt.scenes().isLoading("Main"));
-    EXPECT_EQ(run.caption(), "Tap to start");
+    EXPECT_EQ(run.caption(), tapToStart);
 
     // The first tap after it starts the load; a second tap does nothing more.
     run.world.seconds(0.1);
     run.tap();
     run.world.frames(2);
     EXPECT_TRUE(run.title().isNext);
-    EXPECT_EQ(run.caption(), "Loading...");
+    EXPECT_EQ(run.caption(), shippedText(LangType::ja, "title_loading"));
     EXPECT_TRUE(rt.scenes().isLoading("Main"));
     std::shared_ptr<engine::AsyncLoad> load = run.title().async;
     run.tap();
@@ -187,6 +208,24 @@ TEST(Title, TheStartTapLoadsMainOnceBehindLoadingAndTheGameStarts) {
     run.world.seconds(3);
     EXPECT_EQ(run.loads, (std::vector<std::string>{"Title", "Main", "UI"}));
     EXPECT_FALSE(rt.scenes().isLoading("Main"));  // no second load left waiting
+}
+
+// The language the player chose, in its own face.
+TEST(Title, TheCaptionsSpeakTheStoredLanguage) {
+    for (LangType lang : {LangType::ja, LangType::en, LangType::zhtw, LangType::ko}) {
+        TitleRun run({}, lang);
+        ASSERT_TRUE(run.untilWaitingShown(6));
+        EXPECT_EQ(run.caption(), shippedText(lang, "title_tap_to_start"));
+        const std::string face = run.world.runtime().ui().textLanguage;
+        run.world.seconds(1.1);
+        run.tap();
+        run.world.frames(2);
+        EXPECT_EQ(run.caption(), shippedText(lang, "title_loading"));
+        EXPECT_EQ(face, lang == LangType::ja     ? "ja"
+                        : lang == LangType::en   ? "en"
+                        : lang == LangType::zhtw ? "zhtw"
+                                                 : "ko");
+    }
 }
 
 // ---- the first run ----
