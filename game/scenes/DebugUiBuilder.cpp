@@ -30,7 +30,7 @@ constexpr float kCaptionSize = 34;
 DebugBtnCtrl& debugBtn(Object& parent, const char* name, Vec2 pos, Vec2 size) {
     Object& o = child(parent, name);
     placed(o, {1, 1}, {1, 1}, pos, size);
-    Object& face = plateOn(o, kButtonRim, kButtonFace);
+    Object& face = buttonFaceOn(o, Kit::Secondary);
     Object& caption = child(face, "Text");
     stretched(caption, 6);
     auto& btn = o.addComponent<DebugBtnCtrl>();
