@@ -80,6 +80,7 @@ std::unique_ptr<GameSetup> GameSetup::open(const Options& options, std::string& 
     // ending (this runs before the game's own pause hooks, which save once more), every
     // save is on the disk before the game goes on.
     engine::SaveStore* store = setup->store_.get();
+    store->setDurable(false);
     setup->durableWhilePaused_ =
         runtime.app().paused.connect([store](bool paused) { store->setDurable(paused); });
     // What earlier runs scheduled is still waiting, as on a device.

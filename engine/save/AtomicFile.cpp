@@ -257,8 +257,11 @@ bool AtomicFile::exists() const {
     return somethingAt(path());
 }
 
-bool AtomicFile::write(std::string_view bytes, std::string& error, Durability durability) const {
-    const bool sync = durability == Durability::synced;
+bool AtomicFile::write(std::string_view bytes, std::string& error) const {
+    return writeVia(bytes, true, error);
+}
+
+bool AtomicFile::writeVia(std::string_view bytes, bool sync, std::string& error) const {
     fs::path temp;
     if (!writeTemporary(dir_, name_, bytes, temp, error, sync)) return false;
     reachedStep("temporary written", path());
@@ -276,6 +279,49 @@ bool AtomicFile::write(std::string_view bytes, std::string& error, Durability du
     std::string syncError;
     if (sync && !syncDirectory(dir_, syncError)) Log::error(syncError);
     reachedStep("renamed", path());
+    return true;
+}
+
+// Renaming over a file makes the kernel write the new one out at once (so that a power cut
+// after the rename cannot leave an empty file); swapping the two names does not. The file's
+// contents then reach the disk with the kernel's own write-out, and a version replaced a second
+// later never does.
+bool AtomicFile::writeUnsynced(std::string_view bytes, bool keepReplaced,
+                               std::string& error) const {
+    fs::path temp;
+    if (!writeTemporary(dir_, name_, bytes, temp, error, false)) return false;
+    reachedStep("temporary written", path());
+    if (!exists()) {
+        if (::rename(temp.c_str(), path().c_str()) != 0) {
+            error = "cannot replace " + name_ + ": " + lastErrno();
+            ::unlink(temp.c_str());
+            return false;
+        }
+        reachedStep("renamed", path());
+        return true;
+    }
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path().c_str(), RENAME_EXCHANGE) != 0) {
+        const int why = errno;
+        ::unlink(temp.c_str());
+        // A file system that cannot swap names: the ordinary way, without the waits.
+        if (why == EINVAL || why == ENOSYS || why == ENOTSUP) return writeVia(bytes, false, error);
+        error = "cannot replace " + name_ + ": " + std::generic_category().message(why);
+        return false;
+    }
+    reachedStep("renamed", path());
+    // `temp` now names the version replaced.
+    bool kept = false;
+    if (keepReplaced) {
+        if (!somethingAt(backupPath())) {
+            kept = ::rename(temp.c_str(), backupPath().c_str()) == 0;
+        } else {
+            kept = ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, backupPath().c_str(),
+                               RENAME_EXCHANGE) == 0;
+        }
+        if (!kept) Log::error("cannot keep a backup of " + name_ + ": " + lastErrno());
+        reachedStep("backup kept", path());
+    }
+    ::unlink(temp.c_str());  // the version replaced, or the backup before it, or nothing
     return true;
 }
 

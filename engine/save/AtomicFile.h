@@ -34,15 +34,15 @@ public:
     // Whether anything is there under the name, a link or a directory included.
     bool exists() const;
 
-    // synced: on the disk when write() returns, through a power cut. unsynced: the same steps
-    // without waiting for the disk, so a process killed at any moment still leaves the old or
-    // the new version whole, and the kernel writes it out later; sync() makes it durable.
-    enum class Durability { synced, unsynced };
-
-    // Replaces the file's contents in one step. On failure the previous version is untouched,
-    // `error` says why and false is returned.
-    bool write(std::string_view bytes, std::string& error,
-               Durability durability = Durability::synced) const;
+    // Replaces the file's contents in one step, on the disk when it returns. On failure the
+    // previous version is untouched, `error` says why and false is returned.
+    bool write(std::string_view bytes, std::string& error) const;
+    // The same without waiting for the disk, for a value rewritten every second: the new file
+    // is swapped in for the old one in one step, so a process killed at any moment still leaves
+    // the old or the new version whole, and the kernel writes it out when it writes out the
+    // rest (sync() makes it durable at once). With `keepReplaced` the version replaced becomes
+    // the backup (it is one that reached the disk); otherwise it goes and the backup stays.
+    bool writeUnsynced(std::string_view bytes, bool keepReplaced, std::string& error) const;
     // Forces the file and its backup, as last written, to the disk (the directory is the
     // caller's: syncDirectory). A file that is not there is nothing to do.
     bool sync(std::string& error) const;
@@ -97,6 +97,7 @@ public:
     }
 
 private:
+    bool writeVia(std::string_view bytes, bool sync, std::string& error) const;
     bool keepBackupOfCurrent(std::string& error) const;
     void restoreFrom(std::string_view goodBytes, const std::string& who) const;
 

@@ -239,10 +239,14 @@ bool SaveStore::writeStaged(std::string& error, bool synced) {
         if (!AtomicFile::replace(journalPath, journal.dump(), error)) return false;
         // From here the change has happened: after a crash the next start writes the files.
     }
-    const auto durability =
-        synced ? AtomicFile::Durability::synced : AtomicFile::Durability::unsynced;
     for (auto& [name, file] : files) {
-        if (!AtomicFile(dir_, name).write(file.bytes, error, durability)) {
+        const AtomicFile target(dir_, name);
+        // Unsynced, the backup is the last version that reached the disk: a power cut may leave
+        // the newer ones empty, never that one.
+        const bool written =
+            synced ? target.write(file.bytes, error)
+                   : target.writeUnsynced(file.bytes, !unsynced_.contains(name), error);
+        if (!written) {
             if (together) error = name + ": " + error + "; the next start finishes the change";
             return false;
         }

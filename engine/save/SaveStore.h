@@ -8,13 +8,14 @@
 // Each write replaces its file atomically (AtomicFile), so a process killed at any moment leaves
 // every file whole, old or new. A save that changes nothing writes nothing. How soon a write
 // reaches the disk itself (through a power cut) depends on the moment: a Change, and every save
-// while the store is durable (the game is paused or ending), is on the disk before it returns;
-// other saves (the wallet every second of play) skip the waiting, and flush() or the next
-// durable moment puts them on the disk. Reads come from a per-file cache, since the game asks
-// for the same file many times a frame.
-// Saves made while a Change is open are written together when it ends: a journal of the new
-// files goes first, and a start that finds it (the process died in between) finishes it, so
-// after a crash at any moment all of them are on the disk or none.
+// while the store is durable (the default; the game turns it off while it plays), is on the disk
+// before it returns; other saves (the wallet every second of play) skip the waiting and are left
+// to the kernel's own write-out, and flush() or the next durable moment puts them on the disk.
+// Meanwhile a file's backup is its last version that reached the disk. Reads come from a per-file
+// cache, since the game asks for the same file many times a frame. Saves made while a Change is
+// open are written together when it ends: a journal of the new files goes first, and a start that
+// finds it (the process died in between) finishes it, so after a crash at any moment all of them
+// are on the disk or none.
 //
 // A value that is there but cannot be read as its type (a damaged or hand-edited file) is not
 // read as absent, which would let the game save its defaults over it: the file is kept aside
@@ -64,8 +65,9 @@ public:
     // Puts what is not yet on the disk there.
     ~SaveStore();
 
-    // While durable, every save is on the disk before it returns; becoming durable first
-    // flushes the saves made before. The game is durable while paused and when it ends.
+    // While durable (the default), every save is on the disk before it returns; becoming
+    // durable first flushes the saves made before. The game is durable only while paused and
+    // when it ends.
     void setDurable(bool durable);
     bool durable() const { return durable_; }
     // Puts the saves made since the last durable moment on the disk; false (logged) when the
@@ -151,7 +153,7 @@ private:
     // Saves waiting for the open Change to end, by file.
     std::map<std::string, Staged, std::less<>> staged_;
     int openChanges_ = 0;
-    bool durable_ = false;
+    bool durable_ = true;
     // Written without waiting for the disk, since the last flush.
     std::set<std::string, std::less<>> unsynced_;
 };

@@ -105,6 +105,9 @@ protected:
         EXPECT_TRUE(capture.lines().empty());
     }
 
+    // See AWriterKilledAtAnyMomentLeavesTheOldOrTheNewValue.
+    void writerKilledAtAnyMoment(bool durable);
+
     lumenhall::testing::TempDir scratch{"savestore"};
     fs::path dir = scratch.path();
 };
@@ -372,6 +375,27 @@ TEST_F(SaveStoreTest, SavingWhatTheFileAlreadyHoldsWritesNothing) {
     auto later = freshStore();
     EXPECT_EQ(later->load<int>("save00", "flag"), 2);
     EXPECT_EQ(later->load<std::string>("save00", "name"), "Vega");
+}
+
+// At play the backup is the last version put on the disk, so a power cut that empties the newer
+// ones still leaves it; once flushed, the version of then is the one kept.
+TEST_F(SaveStoreTest, SavesAtPlayKeepTheLastVersionOnTheDiskAsBackup) {
+    auto store = freshStore();
+    ASSERT_TRUE(store->save("wallet", "money", 1));
+    const std::string onDisk = readFile(dir / "wallet");
+    store->setDurable(false);
+    for (int money = 2; money <= 4; ++money) ASSERT_TRUE(store->save("wallet", "money", money));
+    EXPECT_EQ(readFile(dir / "wallet.prev"), onDisk);
+    EXPECT_EQ(freshStore()->load<int>("wallet", "money"), 4);
+    ASSERT_TRUE(store->flush());
+    const std::string flushed = readFile(dir / "wallet");
+    ASSERT_TRUE(store->save("wallet", "money", 5));
+    ASSERT_TRUE(store->save("wallet", "money", 6));
+    EXPECT_EQ(readFile(dir / "wallet.prev"), flushed);
+    store->setDurable(true);  // paused: this save and the ones before are on the disk
+    ASSERT_TRUE(store->save("wallet", "money", 7));
+    EXPECT_EQ(freshStore()->load<int>("wallet", "money"), 7);
+    EXPECT_FALSE(hasTemporaryFile(dir, "wallet"));
 }
 
 // How a file can be damaged: a torn write, bytes from elsewhere, an empty file, a wrong document.
@@ -656,11 +680,21 @@ TEST_F(SaveStoreTest, ADamagedJournalIsKeptAsideAndTheFilesLeftAsTheyAre) {
 // killed after a random number of finished saves plus a random part of one save's duration (as
 // long as saves take on this disk), so the kill lands anywhere in a save however slow the disk.
 TEST_F(SaveStoreTest, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewValue) {
+    writerKilledAtAnyMoment(true);
+}
+
+// The same for the saves of a game at play, which do not wait for the disk.
+TEST_F(SaveStoreTest, AWriterKilledAtAnyMomentOfPlayLeavesTheOldOrTheNewValue) {
+    writerKilledAtAnyMoment(false);
+}
+
+void SaveStoreTest::writerKilledAtAnyMoment(bool durable) {
     using Value = std::vector<std::string>;
     const Value first(8, std::string(8000, 'a'));
     const Value second(8, std::string(8000, 'b'));
     // Every child inherits this store with the file already read, so it starts writing at once.
     auto writer = freshStore();
+    writer->setDurable(durable);
     const auto timingStart = std::chrono::steady_clock::now();
     const int timedSaves = 6;
     for (int i = 0; i < timedSaves; ++i)
