@@ -10,6 +10,7 @@
 #include "engine/notification/LocalNotifications.h"
 #include "engine/util/NumberCulture.h"
 #include "game/economy/NumberCultureSetting.h"
+#include "game/master/AssetDirectory.h"
 #include "game/scenes/GameScenes.h"
 #include "platform/content/GeneratedSounds.h"
 
@@ -33,8 +34,8 @@ std::string systemLanguageFromEnvironment() {
 namespace {
 
 // Tells where the game keeps its files and whether it found any, so a player
-// (or a test) can see that a second run continues the first one.
-void reportSaveData(const std::filesystem::path& dir) {
+// (or a test) can see that a second run continues the first one. True when it found some.
+bool reportSaveData(const std::filesystem::path& dir) {
     std::vector<std::string> names;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
@@ -53,11 +54,12 @@ void reportSaveData(const std::filesystem::path& dir) {
     std::sort(names.begin(), names.end());
     if (names.empty()) {
         engine::Log::info("No save data in " + dir.string() + " yet: a new museum opens");
-        return;
+        return false;
     }
     std::string list;
     for (const auto& n : names) list += (list.empty() ? "" : ", ") + n;
     engine::Log::info("Save data in " + dir.string() + ": " + list);
+    return true;
 }
 
 }  // namespace
@@ -68,9 +70,12 @@ std::unique_ptr<GameSetup> GameSetup::open(const Options& options, std::string& 
     if (!setup->store_) return nullptr;
     setup->prefs_ = engine::Preferences::open(options.dataDir, error);
     if (!setup->prefs_) return nullptr;
-    reportSaveData(options.dataDir);
+    setup->foundSaveData_ = reportSaveData(options.dataDir);
+    const AssetDirectory assets = findAssetDirectory();
+    if (!assets.warning.empty()) engine::Log::warn(assets.warning);
+    engine::Log::debug("Master data from " + assets.path.string() + " (" + assets.source + ")");
     // Broken master data stops the start here, with the file and the place in the error.
-    setup->master_ = MasterData::load(MasterData::assetDirectory() / "master", error);
+    setup->master_ = MasterData::load(assets.path / "master", error);
     if (!setup->master_) return nullptr;
 
     setup->runtime_ = std::make_unique<engine::Runtime>(options.seed);
@@ -92,7 +97,7 @@ std::unique_ptr<GameSetup> GameSetup::open(const Options& options, std::string& 
     GameEnvironment env;
     env.store = setup->store_.get();
     env.prefs = setup->prefs_.get();
-    env.assetDir = MasterData::assetDirectory();
+    env.assetDir = assets.path;
     env.master = setup->master_.get();
     registerGameScenes(runtime.scenes(), env);
     return setup;

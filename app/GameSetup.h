@@ -25,6 +25,8 @@ public:
     engine::Runtime& runtime() { return *runtime_; }
     engine::SaveStore& store() { return *store_; }
     engine::Preferences& prefs() { return *prefs_; }
+    // Whether the data directory held save data when the run began.
+    bool foundSaveData() const { return foundSaveData_; }
 
     // The end of the process: the app goes to the background, then quits.
     void close();
@@ -38,6 +40,7 @@ private:
     std::unique_ptr<engine::Runtime> runtime_;  // goes first, while the files still exist
     engine::Subscription durableWhilePaused_;
     bool closed_ = false;
+    bool foundSaveData_ = false;
 };
 
 // "ja_JP.UTF-8" -> "ja-JP"; "en" when the environment names no language.

@@ -1,13 +1,17 @@
 #include "app/HeadlessRun.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/GameSetup.h"
-#include "engine/core/Log.h"
+#include "app/RunSummary.h"
 #include "engine/core/Runtime.h"
 
 namespace lumenhall::app {
@@ -15,6 +19,16 @@ namespace lumenhall::app {
 int runHeadless(const Options& options) {
     std::unique_ptr<GameSetup> setup = GameSetup::openOrReport(options);
     if (!setup) return 2;
+    // A summary file that cannot be written is found out before the run, not after it.
+    std::ofstream summaryFile;
+    if (options.summaryJson) {
+        summaryFile.open(*options.summaryJson, std::ios::trunc);
+        if (!summaryFile) {
+            std::fprintf(stderr, "lumenhall: cannot write the summary to %s: %s\n",
+                         options.summaryJson->c_str(), std::strerror(errno));
+            return 2;
+        }
+    }
     engine::Runtime& runtime = setup->runtime();
     // 30 frames a game second unless --fixed-step asks for another rate: fewer, longer frames
     // simulate a long stretch sooner, at the cost of exactness.
@@ -32,13 +46,31 @@ int runHeadless(const Options& options) {
     runtime.scenes().loadScene(first);
     long long ran = 0;
     for (; ran < frames && !runtime.app().quitRequested(); ++ran) runtime.step(kFrame);
+    // Closing saves what the museum holds, so the summary reads what is on disk.
     setup->close();
-    const double wall =
+
+    RunSummary summary;
+    summary.scene = first;
+    summary.seed = options.seed;
+    summary.dataDir = options.dataDir;
+    summary.freshStart = !setup->foundSaveData();
+    summary.frames = ran;
+    summary.framesPerSecond = fps;
+    summary.playSeconds = static_cast<double>(ran) / fps;
+    summary.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    char summary[160];
-    std::snprintf(summary, sizeof summary, "Headless run: %.1f s of play (%lld frames) in %.3f s",
-                  static_cast<double>(ran) / fps, ran, wall);
-    engine::Log::info(summary);
+    summary.museum = readMuseum(runtime);
+    std::fputs(summaryText(summary).c_str(), stdout);
+    std::fflush(stdout);
+    if (summaryFile.is_open()) {
+        summaryFile << summaryJson(summary).dump(2) << '\n';
+        summaryFile.close();
+        if (!summaryFile) {
+            std::fprintf(stderr, "lumenhall: cannot write the summary to %s\n",
+                         options.summaryJson->c_str());
+            return 1;
+        }
+    }
     return 0;
 }
 

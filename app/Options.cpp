@@ -39,8 +39,13 @@ std::string usage() {
            "\n"
            "Options:\n"
            "  --help               show this help and exit\n"
-           "  --headless           run without a window, as fast as the CPU allows\n"
+           "  --version            show the version and exit\n"
+           "  --headless           run without a window, as fast as the CPU allows, then print\n"
+           "                       a summary of the run on stdout\n"
            "  --seconds S          headless: simulated seconds to run (default 10)\n"
+           "  --summary-json FILE  headless: also write the summary to FILE as JSON\n"
+           "  --log-level LEVEL    the lowest log level written to stderr: error, warn, info or\n"
+           "                       debug (default warn headless, info in a window)\n"
            "  --data-dir DIR       where saves and preferences live\n"
            "                       (default $XDG_DATA_HOME/lumenhall or ~/.local/share/lumenhall)\n"
            "  --seed N             seed of the random source (default 1)\n"
@@ -85,6 +90,16 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         std::string v;
         if (flag == "--help" || flag == "-h") {
             o.help = true;
+        } else if (flag == "--version") {
+            o.version = true;
+        } else if (flag == "--log-level") {
+            std::optional<engine::LogLevel> level;
+            if (!value(v) || !(level = engine::parseLogLevel(v)))
+                return fail("--log-level needs error, warn, info or debug");
+            o.logLevel = level;
+        } else if (flag == "--summary-json") {
+            if (!value(v) || v.empty()) return fail("--summary-json needs a file path");
+            o.summaryJson = v;
         } else if (flag == "--headless") {
             o.headless = true;
         } else if (flag == "--frames-report") {
@@ -138,6 +153,11 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         return fail("--gallery draws its pictures in a window, not headless");
     if (o.dataDir.empty()) o.dataDir = defaultDataDir();
     return {o, {}};
+}
+
+engine::LogLevel effectiveLogLevel(const Options& options) {
+    if (options.logLevel) return *options.logLevel;
+    return options.headless ? engine::LogLevel::Warn : engine::LogLevel::Info;
 }
 
 }  // namespace lumenhall::app

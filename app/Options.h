@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
+
 namespace lumenhall::app {
 
 struct Options {
     bool help = false;
+    bool version = false;  // print the version and exit
     bool headless = false;
     double seconds = 0;             // headless: simulated seconds to run; 0 = the default
     std::filesystem::path dataDir;  // saves and preferences
@@ -31,7 +34,14 @@ struct Options {
     // Write one PNG per screen of the game into this directory at 1080 x 1920, then exit.
     std::optional<std::filesystem::path> gallery;
     bool dataDirGiven = false;  // --data-dir was on the command line (the gallery keeps its own)
+    // The lowest level written to stderr; none = warn headless (a summary follows the run),
+    // info in a window.
+    std::optional<engine::LogLevel> logLevel;
+    std::optional<std::filesystem::path> summaryJson;  // headless: the end-of-run summary
 };
+
+// The stderr level of a run: the one asked for, else the default of its kind.
+engine::LogLevel effectiveLogLevel(const Options& options);
 
 struct ParseResult {
     std::optional<Options> options;  // none on error

@@ -6,6 +6,8 @@
 
 #include "app/HeadlessRun.h"
 #include "app/Options.h"
+#include "engine/core/Log.h"
+#include "lumenhall/Version.h"
 #ifdef LUMENHALL_WITH_PLATFORM
 #include "app/WindowedRun.h"
 #endif
@@ -22,6 +24,11 @@ int main(int argc, char** argv) {
         std::fputs(usage().c_str(), stdout);
         return 0;
     }
+    if (options.version) {
+        std::printf("lumenhall %s\n", lumenhall::kVersion);
+        return 0;
+    }
+    engine::Log::setStderrLevel(effectiveLogLevel(options));
     if (!options.headless) {
 #ifdef LUMENHALL_WITH_PLATFORM
         return runWindowedGame(options);

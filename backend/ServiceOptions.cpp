@@ -35,6 +35,7 @@ std::string serviceUsage() {
            "\n"
            "Options:\n"
            "  --help             show this help and exit\n"
+           "  --version          show the version and exit\n"
            "  --data-dir DIR     where the accounts (accounts.sqlite3) and content/ are kept\n"
            "                     (required)\n"
            "  --database URL     keep the accounts in PostgreSQL instead, at\n"
@@ -72,6 +73,8 @@ ServiceOptionsResult parseServiceOptions(
         };
         if (flag == "--help" || flag == "-h") {
             o.help = true;
+        } else if (flag == "--version") {
+            o.version = true;
         } else if (flag == "--data-dir") {
             if (!value() || v.empty()) return fail("--data-dir needs a directory");
             o.dataDir = v;
@@ -103,7 +106,7 @@ ServiceOptionsResult parseServiceOptions(
             return fail("unknown option '" + flag + "' (see --help)");
         }
     }
-    if (o.help) return {o, {}};
+    if (o.help || o.version) return {o, {}};
     if (!titleGiven) {
         if (const char* fromEnvironment = environment(ServiceOptions::kTitleIdVariable);
             fromEnvironment && *fromEnvironment) {

@@ -16,6 +16,7 @@ struct ServiceOptions {
     static constexpr int kDefaultPort = 8790;
 
     bool help = false;
+    bool version = false;           // print the version and exit
     std::filesystem::path dataDir;  // the accounts' SQLite file and content/ live here
     std::string database;           // a postgresql:// address; empty: SQLite in dataDir
     std::string titleId = kDefaultTitleId;

@@ -12,6 +12,7 @@
 
 #include "backend/BackendService.h"
 #include "backend/ServiceOptions.h"
+#include "lumenhall/Version.h"
 
 int main(int argc, char** argv) {
     using namespace lumenhall::backend;
@@ -24,6 +25,10 @@ int main(int argc, char** argv) {
     }
     if (parsed.options->help) {
         std::fputs(serviceUsage().c_str(), stdout);
+        return 0;
+    }
+    if (parsed.options->version) {
+        std::printf("lumenhall-backend %s\n", lumenhall::kVersion);
         return 0;
     }
 

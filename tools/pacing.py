@@ -21,6 +21,15 @@ The rules modelled are the game's own:
     newly projected constellation appears.
 
 Usage: python3 tools/pacing.py [--levels N] [--master DIR]
+       python3 tools/pacing.py --run SUMMARY.json [--check]
+
+With --run it reads the summary a headless run wrote (lumenhall --headless
+--summary-json FILE) and sets the run beside the table: the rates and the visitor
+capacity at the run's planet level, when the table reaches that level, and, for a
+run that started a new museum and bought nothing, the money and shards the model
+earns in the same play time. --check exits with 1 when a rate or the capacity
+differs from the model, or such a run's earnings fall outside the model's by more
+than one round of payments (the last round may fall either side of the end).
 """
 
 import argparse
@@ -119,7 +128,10 @@ def tutorial_meteor_delay(msg):
     return 2 + 0.5 + 10 + 4 + msg + msg
 
 
-def simulate(eco, zodiacs, max_level):
+def simulate(eco, zodiacs, max_level, until=None, shopping=True):
+    """Plays the economy; with `shopping` off nothing is bought (a run no one taps) and the
+    play stops at `until` seconds. Returns the levels' and constellations' times and the
+    wallet at the end."""
     s = eco.scene
     pay = s["visitorPaySec"]
     msg = s["msgInterval"]
@@ -145,6 +157,8 @@ def simulate(eco, zodiacs, max_level):
 
     def buy():
         nonlocal level, money, shards, blocked_until
+        if not shopping:
+            return
         while t >= blocked_until and level < max_level and money >= eco.cost(level):
             money -= eco.cost(level)
             level += 1
@@ -169,6 +183,8 @@ def simulate(eco, zodiacs, max_level):
             blocked_until = max(blocked_until, t + APPEAR_BLOCK)
 
     while events and level < max_level:
+        if until is not None and events[0][0] >= until:
+            break
         t, _, kind = heapq.heappop(events)
         if kind == "pay":
             money += eco.money(level)
@@ -185,7 +201,52 @@ def simulate(eco, zodiacs, max_level):
         elif kind == "shard":
             shards += eco.meteor(level)
         buy()
-    return reached, unlocked, projected
+    return reached, unlocked, projected, money, shards
+
+
+def compare_run(eco, zodiacs, plnt, path, check):
+    with open(path, encoding="utf-8") as f:
+        run = json.load(f)
+    museum = run.get("museum")
+    play = run["playSeconds"]
+    print("Run: %.1f s of play in %.2f s, %s" % (
+        play, run["wallSeconds"], "a new museum" if run["freshStart"] else "continued"))
+    if museum is None:
+        print("The museum never opened (the game did not start): nothing to compare.")
+        return 1 if check else 0
+    level = museum["planetLevel"]
+    reached, _, _, _, _ = simulate(eco, zodiacs, plnt["maxLv"])
+    rows = [
+        ("money/s", int(museum["moneyPerSecond"]), eco.money_per_sec(level), True),
+        ("shards/s", int(museum["shardsPerSecond"]), eco.shards_per_sec(level), True),
+        ("visitor capacity", museum["visitors"]["capacity"], capacity(level), True),
+    ]
+    print()
+    print("| at planet Lv %d | this run | pacing model |" % level)
+    print("|---|---:|---:|")
+    departed = []
+    for name, got, want, strict in rows:
+        print("| %s | %d | %d |" % (name, got, want))
+        if strict and got != want:
+            departed.append("%s %d, the model %d" % (name, got, want))
+    when = clock(reached[level]) if level in reached else "-"
+    print("| planet Lv %d | at the end, %s of play | reached at %s |" % (level, clock(play), when))
+    if run["freshStart"] and level == 1 and not museum["constellations"]["list"]:
+        _, _, _, money, shards = simulate(eco, zodiacs, plnt["maxLv"], until=play, shopping=False)
+        earned = int(museum["money"]) + int(museum["moneyHeldBack"])
+        print("| money earned, no purchase | %d | %d |" % (earned, money))
+        print("| shards earned, no purchase | %s | %d |" % (museum["shards"], shards))
+        round_money = capacity(level) * eco.money(level)
+        if abs(earned - money) > round_money:
+            departed.append("money earned %d, the model %d" % (earned, money))
+        if abs(int(museum["shards"]) - shards) > eco.meteor(level):
+            departed.append("shards earned %s, the model %d" % (museum["shards"], shards))
+    print()
+    if departed:
+        print("The run departs from the pacing model: " + "; ".join(departed) + ".")
+        return 1 if check else 0
+    print("The run keeps to the pacing model.")
+    return 0
 
 
 def clock(seconds):
@@ -205,13 +266,18 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--master", default=os.path.join(root, "assets", "master"))
     parser.add_argument("--levels", type=int, default=0, help="last level to show (default maxLv)")
+    parser.add_argument("--run", metavar="SUMMARY", help="compare a headless run's summary")
+    parser.add_argument("--check", action="store_true",
+                        help="with --run: exit 1 when the run departs from the model")
     args = parser.parse_args()
 
     plnt = next(p for p in load(args.master, "plnt.json")["items"] if p["id"] == "normal")
     zodiacs = load(args.master, "zodiac.json")["items"]
     eco = Economy(plnt, SCENE)
     last = args.levels or plnt["maxLv"]
-    reached, unlocked, projected = simulate(eco, zodiacs, last)
+    if args.run:
+        return compare_run(eco, zodiacs, plnt, args.run, args.check)
+    reached, unlocked, projected, _, _ = simulate(eco, zodiacs, last)
 
     print("| Lv | reached at | this level | level-up cost | money/visitor | visitors | money/s | shards/meteor | shards/s |")
     print("|---:|---:|---:|---:|---:|---:|---:|---:|---:|")

@@ -16,6 +16,7 @@ struct LogState {
     std::vector<SinkEntry> sinks;
     int nextId = 1;
     bool stderrEnabled = true;
+    LogLevel stderrLevel = LogLevel::Info;
     int captures = 0;  // while a capture is alive, stderr stays quiet
 };
 
@@ -24,10 +25,43 @@ LogState& state() {
     return s;
 }
 
+constexpr std::string_view kLevelNames[] = {"debug", "info", "warn", "error"};
+
+const char* stderrPrefix(LogLevel level) {
+    switch (level) {
+        case LogLevel::Debug:
+            return "D ";
+        case LogLevel::Info:
+            return "";
+        case LogLevel::Warn:
+            return "W ";
+        case LogLevel::Error:
+            return "E ";
+    }
+    return "";
+}
+
 }  // namespace
 
+std::string_view logLevelName(LogLevel level) {
+    return kLevelNames[static_cast<int>(level)];
+}
+
+std::optional<LogLevel> parseLogLevel(std::string_view name) {
+    for (int i = 0; i < 4; ++i) {
+        if (kLevelNames[i] == name) return static_cast<LogLevel>(i);
+    }
+    return std::nullopt;
+}
+
+void Log::debug(std::string_view text) {
+    write(LogLevel::Debug, text);
+}
 void Log::info(std::string_view text) {
     write(LogLevel::Info, text);
+}
+void Log::warn(std::string_view text) {
+    write(LogLevel::Warn, text);
 }
 void Log::error(std::string_view text) {
     write(LogLevel::Error, text);
@@ -35,6 +69,14 @@ void Log::error(std::string_view text) {
 
 void Log::setStderrEnabled(bool enabled) {
     state().stderrEnabled = enabled;
+}
+
+void Log::setStderrLevel(LogLevel level) {
+    state().stderrLevel = level;
+}
+
+LogLevel Log::stderrLevel() {
+    return state().stderrLevel;
 }
 
 int Log::addSink(Sink sink) {
@@ -51,8 +93,8 @@ void Log::removeSink(int id) {
 void Log::write(LogLevel level, std::string_view text) {
     LogState& s = state();
     LogLine line{level, std::string(text)};
-    if (s.stderrEnabled && s.captures == 0) {
-        std::fprintf(stderr, "%s%s\n", level == LogLevel::Error ? "E " : "", line.text.c_str());
+    if (s.stderrEnabled && s.captures == 0 && level >= s.stderrLevel) {
+        std::fprintf(stderr, "%s%s\n", stderrPrefix(level), line.text.c_str());
     }
     // A sink may add or remove sinks; walk a copy.
     auto sinks = s.sinks;

@@ -1,15 +1,23 @@
 #pragma once
-// The runtime log: informational and error lines, written to stderr by default.
-// Tests capture lines through LogCapture; log lines the game quotes are behaviour.
+// The runtime log: debug, informational, warning and error lines, written to stderr from a
+// chosen level up (informational by default). Sinks and captures see every line whatever the
+// level. Tests capture lines through LogCapture; log lines the game quotes are behaviour.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
 
-enum class LogLevel { Info, Error };
+// In rising order of importance.
+enum class LogLevel { Debug, Info, Warn, Error };
+
+// "debug", "info", "warn", "error".
+std::string_view logLevelName(LogLevel level);
+// The inverse of logLevelName; none for any other text.
+std::optional<LogLevel> parseLogLevel(std::string_view name);
 
 struct LogLine {
     LogLevel level;
@@ -20,11 +28,17 @@ class Log {
 public:
     using Sink = std::function<void(const LogLine&)>;
 
+    static void debug(std::string_view text);
     static void info(std::string_view text);
+    static void warn(std::string_view text);
     static void error(std::string_view text);
 
-    // The default sink writes to stderr ("E " prefix on errors); quiet() silences it.
+    // The default sink writes to stderr ("E " before errors, "W " before warnings, "D " before
+    // debug lines); setStderrEnabled(false) silences it.
     static void setStderrEnabled(bool enabled);
+    // Lines below this level stay off stderr (the sinks still see them).
+    static void setStderrLevel(LogLevel level);
+    static LogLevel stderrLevel();
 
     // Adds a sink that sees every line until the returned id is removed.
     static int addSink(Sink sink);

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/util/JsonRead.h"
+#include "game/master/AssetDirectory.h"
 
 namespace lumenhall {
 namespace {
@@ -408,9 +409,7 @@ std::vector<std::filesystem::path> specialLevelFiles(const std::filesystem::path
 }  // namespace
 
 std::filesystem::path MasterData::assetDirectory() {
-    const char* overridden = std::getenv("LUMENHALL_ASSETS");
-    if (overridden != nullptr && *overridden != '\0') return overridden;
-    return LUMENHALL_ASSET_DIR;
+    return findAssetDirectory().path;
 }
 
 std::unique_ptr<MasterData> MasterData::load(const std::filesystem::path& masterDir,

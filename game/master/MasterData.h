@@ -28,8 +28,9 @@ public:
     [[nodiscard]] static std::unique_ptr<MasterData> load(const std::filesystem::path& masterDir,
                                                           std::string& error);
 
-    // The asset directory of this run: $LUMENHALL_ASSETS when set (an installed binary), else
-    // the source tree's assets/ the build was made from.
+    // The asset directory of this run: the installed one beside the binary, else
+    // $LUMENHALL_ASSETS, else the source tree's assets/ the build was made from
+    // (findAssetDirectory, which also tells which one it took).
     static std::filesystem::path assetDirectory();
 
     MasterData(const MasterData&) = delete;

@@ -9,24 +9,25 @@ trap 'rm -rf "$dir"' EXIT
 
 fail() { echo "FAIL: $*"; exit 1; }
 
-"$bin" --headless --seconds 3 --data-dir "$dir/data" --seed 5 2>"$dir/first.log" || fail "first run exited $?"
+"$bin" --headless --log-level info --seconds 3 --data-dir "$dir/data" --seed 5 2>"$dir/first.log" || fail "first run exited $?"
 [ "$(grep -c 'UIシーンが存在しないため、追加します。' "$dir/first.log")" -eq 1 ] || fail "UI load line not logged once"
 grep -q 'SLOT0 LOADED!!! </color> ' "$dir/first.log" || fail "slot 0 was not restored"
 grep -q "No save data in $dir/data yet" "$dir/first.log" || fail "first run did not start fresh"
 [ -f "$dir/data/save04" ] || { ls -la "$dir/data"; fail "the settings file was not written"; }
 grep -q '"my_zodiac": *"{\\"items\\":\[\]}"' "$dir/data/prefs.json" || { cat "$dir/data/prefs.json"; fail "the first-run documents were not stored"; }
 
-"$bin" --headless --seconds 1 --data-dir "$dir/data" 2>"$dir/second.log" || fail "second run exited $?"
+"$bin" --headless --log-level info --seconds 1 --data-dir "$dir/data" 2>"$dir/second.log" || fail "second run exited $?"
 grep -q 'SLOT0 LOADED!!! </color> ' "$dir/second.log" || fail "second run did not restore"
 grep -q "Save data in $dir/data: .*save04" "$dir/second.log" || fail "second run did not find the first run's files"
 
 # A fixed step trades exactness for speed: 2 s of play at 10 frames a second is 20 frames.
-"$bin" --headless --seconds 2 --fixed-step 10 --data-dir "$dir/coarse" 2>"$dir/coarse.log" || fail "fixed-step run exited $?"
-grep -q 'Headless run: 2.0 s of play (20 frames)' "$dir/coarse.log" || { tail -3 "$dir/coarse.log"; fail "--fixed-step was not honoured headless"; }
-grep -q 'Headless run: 1.0 s of play (30 frames)' "$dir/second.log" || fail "the default headless rate is not 30 frames a second"
+"$bin" --headless --seconds 2 --fixed-step 10 --data-dir "$dir/coarse" >"$dir/coarse.out" || fail "fixed-step run exited $?"
+grep -q 'play time       2.0 s (20 frames of 1/10 s)' "$dir/coarse.out" || { cat "$dir/coarse.out"; fail "--fixed-step was not honoured headless"; }
+"$bin" --headless --seconds 1 --data-dir "$dir/data" >"$dir/second.out" || fail "third run exited $?"
+grep -q 'play time       1.0 s (30 frames of 1/30 s)' "$dir/second.out" || fail "the default headless rate is not 30 frames a second"
 
 # The title waits for a tap no one gives: the game does not start, the first run still happens.
-"$bin" --headless --scene Title --seconds 8 --data-dir "$dir/title" 2>"$dir/title.log" || fail "title run exited $?"
+"$bin" --headless --log-level info --scene Title --seconds 8 --data-dir "$dir/title" 2>"$dir/title.log" || fail "title run exited $?"
 grep -q 'Preferences initialised with the first-run documents' "$dir/title.log" || fail "title run did not set up the first run"
 if grep -q 'SLOT0 LOADED' "$dir/title.log"; then fail "the game started without a tap"; fi
 
