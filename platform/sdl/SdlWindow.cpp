@@ -6,7 +6,24 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/content/AppIcon.h"
+
 namespace platform {
+namespace {
+
+// The icon the desktop shows for the window: the same picture as the installed one.
+void setWindowIcon(SDL_Window* window) {
+    constexpr int kSize = 64;
+    std::shared_ptr<engine::Texture> icon = makeAppIcon(kSize);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(icon->pixels().data()), kSize,
+                                           kSize, 32, kSize * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;  // a window without its icon still plays
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
+
+}  // namespace
 
 Viewport letterbox(int drawableWidth, int drawableHeight) {
     Viewport v;
@@ -74,6 +91,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
         return nullptr;
     }
     SDL_SetWindowMinimumSize(w->window_, 90, 160);
+    setWindowIcon(w->window_);
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) {
         error = std::string("no OpenGL ES 3.0 context: ") + SDL_GetError();
