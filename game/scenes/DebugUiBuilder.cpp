@@ -20,7 +20,7 @@ constexpr Vec2 kSwitchSize{320, 84};
 constexpr Vec2 kBtnSize{320, 96};
 constexpr float kGap = 12;
 constexpr float kMargin = 24;
-constexpr float kTopOffset = 330;  // under the currency bar and the goal panel
+constexpr float kTopOffset = 380;  // under the currency bar and the goal panel
 constexpr float kLogOffset = 460;  // the log panel's centre above the screen's bottom
 constexpr int kTestColumns = 3;    // two rows of three: five test actions and a spare
 constexpr int kDebugColumns = 2;   // two rows of two: three debug actions and a spare

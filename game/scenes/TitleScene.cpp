@@ -23,6 +23,7 @@
 #include "game/economy/EnumNames.h"
 #include "game/master/MasterData.h"
 #include "game/master/MstMgr.h"
+#include "game/save/SaveMgr.h"
 #include "game/save/SaveTypes.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/OpeningClip.h"
@@ -46,7 +47,7 @@ TitleTexts titleTexts(engine::Scene& scene, const GameEnvironment& env) {
     LangType lang = MstMgr::firstRunLang(scene.runtime().app().systemLanguage);
     LangType stored = LangType::ja;
     const int count = static_cast<int>(EnumNames<LangType>::values.size());
-    if (env.store && env.store->load("save04", "crntLang", stored) &&
+    if (env.store && env.store->load(SaveMgr::kSettingSaveFile, "crntLang", stored) &&
         static_cast<int>(stored) >= 0 && static_cast<int>(stored) < count) {
         lang = stored;
     }
