@@ -49,10 +49,13 @@ trap 'exit 130' INT TERM
 }
 mkdir "$dir/socket"
 [ ${#as_owner[@]} -eq 0 ] || chown nobody: "$dir/socket"
-# Throw-away data: no need to wait for the disk.
+# Throw-away data: no need to wait for the disk, unless LUMENHALL_TEST_POSTGRES_FSYNC=on asks
+# for a server that syncs every commit as a real one does (for measuring).
+durability="-c fsync=off -c synchronous_commit=off -c full_page_writes=off"
+[ "${LUMENHALL_TEST_POSTGRES_FSYNC:-off}" != on ] || durability=""
 (cd / && "${as_owner[@]}" "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-  -o "-c listen_addresses='' -k $dir/socket -c max_connections=300 -c fsync=off \
-      -c synchronous_commit=off -c full_page_writes=off" start >/dev/null) || {
+  -o "-c listen_addresses='' -k $dir/socket -c max_connections=300 $durability" \
+  start >/dev/null) || {
   cat "$dir/server.log" >&2
   exit 1
 }

@@ -66,6 +66,7 @@ HttpResponse HttpTransport::perform(const HttpRequest& request) {
     client.set_write_timeout(whole, micro);
     client.set_follow_location(false);
     client.set_keep_alive(false);
+    client.set_tcp_nodelay(true);  // a POST body must not wait for the ack of its headers
     if (url->scheme == "https") client.enable_server_certificate_verification(true);
 
     httplib::Request req;
