@@ -66,6 +66,8 @@ bool reportSaveData(const std::filesystem::path& dir) {
 
 std::unique_ptr<GameSetup> GameSetup::open(const Options& options, std::string& error) {
     std::unique_ptr<GameSetup> setup(new GameSetup());
+    setup->lock_ = engine::DirectoryLock::acquire(options.dataDir, error);
+    if (!setup->lock_) return nullptr;
     setup->store_ = engine::SaveStore::open(options.dataDir, error);
     if (!setup->store_) return nullptr;
     setup->prefs_ = engine::Preferences::open(options.dataDir, error);

@@ -9,6 +9,7 @@
 
 #include "app/Options.h"
 #include "engine/core/Runtime.h"
+#include "engine/save/DirectoryLock.h"
 #include "engine/save/Preferences.h"
 #include "engine/save/SaveStore.h"
 #include "game/master/MasterData.h"
@@ -34,6 +35,7 @@ public:
 private:
     GameSetup() = default;
 
+    std::unique_ptr<engine::DirectoryLock> lock_;  // first: held until every file is written
     std::unique_ptr<engine::SaveStore> store_;
     std::unique_ptr<engine::Preferences> prefs_;
     std::unique_ptr<MasterData> master_;        // read-only tables the scenes point into

@@ -3,7 +3,7 @@
 //
 // The game addresses a value by file and tag ("save00", "timeStamp"); the empty tag "" holds a
 // whole value ("myItem" keeps the wallet map there). Each value is saved with its type name
-// (SaveType<T>), and a load as another type reads as absent with an error logged.
+// (SaveType<T>); a load checks it.
 //
 // Each write replaces its file atomically (AtomicFile), so a process killed at any moment leaves
 // every file whole, old or new. A save that changes nothing writes nothing. How soon a write
@@ -103,14 +103,22 @@ public:
     template <class T>
     bool save(std::string_view file, std::string_view tag, const T& value);
 
-    // The value under `tag`; absent when there is none, and absent with an error logged when it
-    // was saved as another type or cannot be read as T.
+    // Says what makes a value unusable although it reads as its type (empty: nothing).
     template <class T>
-    std::optional<T> load(std::string_view file, std::string_view tag);
+    using Problem = std::function<std::string(const T&)>;
+
+    // The value under `tag`; absent when there is none. A value saved as another type, one that
+    // cannot be read as T, or one `problem` finds fault with, is logged, its file kept aside, and
+    // the last good copy's value returned where it has one; otherwise absent, or the value
+    // itself when only `problem` objected.
+    template <class T>
+    std::optional<T> load(std::string_view file, std::string_view tag,
+                          const Problem<T>& problem = nullptr);
 
     // As above; `out` is left untouched when nothing is loaded.
     template <class T>
-    bool load(std::string_view file, std::string_view tag, T& out);
+    bool load(std::string_view file, std::string_view tag, T& out,
+              const std::type_identity_t<Problem<T>>& problem = nullptr);
 
     // Deletes the file with every value in it. Deleting a missing file succeeds.
     bool deleteFile(std::string_view file);
@@ -123,7 +131,8 @@ private:
     // Reads a value as T from a document; false with `why` when it is there but does not fit.
     template <class T>
     static bool readValue(const nlohmann::json& doc, std::string_view tag,
-                          const std::string& typeName, std::optional<T>& out, std::string& why);
+                          const std::string& typeName, const Problem<T>& problem,
+                          std::optional<T>& out, std::string& why);
     static Lookup findValue(const nlohmann::json& doc, std::string_view tag,
                             const std::string& typeName, const nlohmann::json*& value,
                             std::string& why);
@@ -169,7 +178,8 @@ bool SaveStore::save(std::string_view file, std::string_view tag, const T& value
 
 template <class T>
 bool SaveStore::readValue(const nlohmann::json& doc, std::string_view tag,
-                          const std::string& typeName, std::optional<T>& out, std::string& why) {
+                          const std::string& typeName, const Problem<T>& problem,
+                          std::optional<T>& out, std::string& why) {
     const nlohmann::json* value = nullptr;
     switch (findValue(doc, tag, typeName, value, why)) {
         case Lookup::absent:
@@ -182,33 +192,38 @@ bool SaveStore::readValue(const nlohmann::json& doc, std::string_view tag,
     }
     try {
         out = value->get<T>();
-        return true;
     } catch (const std::exception& e) {
         // JSON errors, and those a type's own reader raises for a value it rejects.
         why = "cannot be read as " + typeName + ": " + e.what();
         return false;
     }
+    if (problem) why = problem(*out);
+    return !problem || why.empty();
 }
 
 template <class T>
-std::optional<T> SaveStore::load(std::string_view file, std::string_view tag) {
+std::optional<T> SaveStore::load(std::string_view file, std::string_view tag,
+                                 const Problem<T>& problem) {
     const std::string typeName = SaveType<T>::name();
     const nlohmann::json* doc = document(file);
     if (doc == nullptr) return std::nullopt;
     std::optional<T> value;
     std::string why;
-    if (readValue(*doc, tag, typeName, value, why)) return value;
+    if (readValue(*doc, tag, typeName, problem, value, why)) return value;
+    // Set when only `problem` objected: without a better copy, the best there is.
+    const std::optional<T> readable = std::move(value);
     auto fits = [&](const nlohmann::json& backup) {
         std::string ignored;
-        return readValue(backup, tag, typeName, value, ignored);
+        return readValue(backup, tag, typeName, problem, value, ignored);
     };
-    if (recover(file, tag, why, fits) == nullptr) return std::nullopt;
+    if (recover(file, tag, why, fits) == nullptr) return readable;
     return value;
 }
 
 template <class T>
-bool SaveStore::load(std::string_view file, std::string_view tag, T& out) {
-    std::optional<T> loaded = load<T>(file, tag);
+bool SaveStore::load(std::string_view file, std::string_view tag, T& out,
+                     const std::type_identity_t<Problem<T>>& problem) {
+    std::optional<T> loaded = load<T>(file, tag, problem);
     if (!loaded) return false;
     out = std::move(*loaded);
     return true;

@@ -10,6 +10,7 @@
 #include "game/master/MstMgr.h"
 #include "game/master/TextFormat.h"
 #include "game/save/SaveMgr.h"
+#include "game/sky/SkyMgr.h"
 #include "game/ui/ViewMgr.h"
 
 namespace lumenhall {
@@ -23,6 +24,43 @@ void withView(F&& action) {
     if (ViewMgr* view = ViewMgr::Instance()) action(*view);
 }
 
+// What no operation of the game writes, only damage does: read like a file that does not parse,
+// so the last good copy is preferred (or this one used, kept aside, when there is none).
+std::string walletProblem(const std::map<ItemType, MyItem>& wallet) {
+    for (const auto& [type, record] : wallet) {
+        if (type != ItemType::Money && type != ItemType::Shard)
+            return "an unknown currency " + std::to_string(static_cast<int>(type));
+        if (record.type != type) return "a record of one currency filed under another";
+    }
+    // The wallet is always written with both records.
+    if (wallet.size() != 2) return "a currency is missing";
+    return {};
+}
+
+std::string planetProblem(const std::map<std::string, MyPlnt>& planets) {
+    for (const auto& [id, planet] : planets) {
+        if (planet.id != id) return "the planet \"" + planet.id + "\" filed as \"" + id + "\"";
+    }
+    if (!planets.contains(DataMgr::kPlanetId)) return "the planet is missing";
+    return {};
+}
+
+// `planetLv`: the loaded level, whose constellations were unlocked on the way to it.
+std::string zodiacProblem(const OrderedMap<std::string, MyZodiac>& zodiacs, int planetLv) {
+    for (const auto& [id, zodiac] : zodiacs) {
+        if (zodiac.id != id)
+            return "the constellation \"" + zodiac.id + "\" filed as \"" + id + "\"";
+    }
+    if (const MstMgr* mst = MstMgr::Instance()) {
+        for (const ZodiacMst& record : mst->GetZodiacMstList()) {
+            const std::optional<int> level = SkyMgr::unlockLevelOf(record);
+            if (level && *level <= planetLv && !zodiacs.contains(record.id))
+                return record.id + ", unlocked at level " + std::to_string(*level) + ", is missing";
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 // ---- load ----------------------------------------------------------------------------------
@@ -31,7 +69,9 @@ void DataMgr::OnLoad() {
     SaveMgr* save = SaveMgr::Instance();
     if (!save) throw std::logic_error("DataMgr::OnLoad needs the SaveMgr of the scene");
 
-    if (!save->load(ITEM_SAVE_STR, myItemMap)) myItemMap.clear();
+    // Records filed under another key than their own come only from damage: read like a file
+    // that does not parse, so the last good copy is used rather than a record lost.
+    if (!save->load(ITEM_SAVE_STR, myItemMap, walletProblem)) myItemMap.clear();
     // A wallet stored without one of its records (a damaged or hand-edited file) gets that
     // record back with nothing in it, so every wallet operation finds both.
     for (ItemType type : {ItemType::Money, ItemType::Shard}) {
@@ -42,10 +82,15 @@ void DataMgr::OnLoad() {
         }
     }
 
-    if (!save->load(ZODIAC_SAVE_STR, myZodiacMap)) myZodiacMap.clear();
-
-    if (!save->load(PLNT_SAVE_STR, myPlntMap)) myPlntMap.clear();
+    // The planet first: its level tells which constellations must be there.
+    if (!save->load(PLNT_SAVE_STR, myPlntMap, planetProblem)) myPlntMap.clear();
     if (!myPlntMap.contains(kPlanetId)) myPlntMap.emplace(kPlanetId, createInitMyPlnt(kPlanetId));
+
+    const int lv = myPlntMap.at(kPlanetId).lv;
+    auto zodiacsProblem = [lv](const OrderedMap<std::string, MyZodiac>& zodiacs) {
+        return zodiacProblem(zodiacs, lv);
+    };
+    if (!save->load(ZODIAC_SAVE_STR, myZodiacMap, zodiacsProblem)) myZodiacMap.clear();
 
     // The labels open on what the wallet holds; only later changes count.
     cDispMoney.stop();

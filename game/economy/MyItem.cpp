@@ -1,5 +1,7 @@
 #include "game/economy/MyItem.h"
 
+#include <stdexcept>
+
 #include "engine/core/Log.h"
 
 namespace lumenhall {
@@ -11,6 +13,8 @@ engine::BigInt parseAmount(const nlohmann::json& num) {
     if (!parsed)
         throw nlohmann::json::type_error::create(302, "\"num\" is not a decimal amount: " + text,
                                                  &num);
+    // No operation leaves an amount below 0: only a damaged or edited file does.
+    if (parsed->sign() < 0) throw std::out_of_range("\"num\" is below 0: " + text);
     return *parsed;
 }
 

@@ -18,7 +18,8 @@ struct MyItem {
 };
 
 // The saved form. Reading matches "type" and "num" by name in any order and skips other
-// members; a missing member keeps its default, an amount that is not decimal text is an error.
+// members; a missing member keeps its default, an amount that is not decimal text (or is below
+// 0) is an error.
 void to_json(nlohmann::json& j, const MyItem& item);
 void from_json(const nlohmann::json& j, MyItem& item);
 

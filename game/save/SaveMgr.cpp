@@ -131,7 +131,15 @@ void SaveMgr::saveLangSetting(LangType lType) {
 }
 
 bool SaveMgr::loadLangSetting() {
-    return tLoadCommonData(settingSaveTag, "crntLang", crntLang, LangType::ja);
+    if (!tLoadCommonData(settingSaveTag, "crntLang", crntLang, LangType::ja)) return false;
+    const int stored = static_cast<int>(crntLang);
+    if (stored >= static_cast<int>(LangType::ja) && stored <= static_cast<int>(LangType::ko))
+        return true;
+    // Every text would read "NO TEXT": the language is chosen again as on a first start.
+    engine::Log::error("SaveMgr: the stored language " + std::to_string(stored) +
+                       " is none of the game's; it is chosen again");
+    crntLang = LangType::ja;
+    return false;
 }
 
 void SaveMgr::saveGoBgAppTime() {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Clock.h"
@@ -126,6 +127,10 @@ public:
     void save(const std::string& fileName, const T& data);
     template <class T>
     bool load(const std::string& fileName, T& output);
+    // As load(), also refusing (like a damaged file) a value that `problem` finds fault with.
+    template <class T>
+    bool load(const std::string& fileName, T& output,
+              const std::type_identity_t<engine::SaveStore::Problem<T>>& problem);
 
     // Debug: the value of `tag` in every slot, written to the log.
     template <class T = int>
@@ -290,7 +295,13 @@ void SaveMgr::save(const std::string& fileName, const T& data) {
 
 template <class T>
 bool SaveMgr::load(const std::string& fileName, T& output) {
-    if (requireStore().load(fileName, "", output)) return true;
+    return load(fileName, output, engine::SaveStore::Problem<T>());
+}
+
+template <class T>
+bool SaveMgr::load(const std::string& fileName, T& output,
+                   const std::type_identity_t<engine::SaveStore::Problem<T>>& problem) {
+    if (requireStore().load(fileName, "", output, problem)) return true;
     output = T{};
     return false;
 }

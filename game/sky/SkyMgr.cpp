@@ -81,6 +81,7 @@ void SkyMgr::start() {
 }
 
 void SkyMgr::OnLoad() {
+    restoreMissedUnlocks();
     if (DataMgr* data = DataMgr::Instance()) {
         data->ForEachZodiac([this](MyZodiac& zodiac) {
             if (zodiac.isProjected) changeStarStateTo(zodiac.id, ZodiacStateType::Idle);
@@ -172,6 +173,37 @@ engine::BigInt SkyMgr::CalcOfflineShard() const {
     return CalcGetShardNum(true) * meteors;
 }
 
+// A constellation unlocks at one exact level; one missing although the planet is past that
+// level (a save from before purchases were written as one, or a lost file) would never unlock.
+void SkyMgr::restoreMissedUnlocks() {
+    MstMgr* mst = MstMgr::Instance();
+    DataMgr* data = DataMgr::Instance();
+    const MyPlnt* plnt = data ? data->GetMyPlnt(DataMgr::kPlanetId) : nullptr;
+    if (!mst || !plnt) return;
+    std::vector<MyZodiac> missed;
+    std::string names;
+    for (const ZodiacMst& zodiac : mst->GetZodiacMstList()) {
+        const std::optional<int> level = unlockLevelOf(zodiac);
+        if (!level || *level > plnt->lv || data->GetMyZodiac(zodiac.id)) continue;
+        missed.push_back(data->CreateInitMyZodiac(zodiac.id));
+        names += (names.empty() ? "" : ", ") + zodiac.id;
+    }
+    if (missed.empty()) return;
+    engine::Log::error("SkyMgr: the planet is at level " + std::to_string(plnt->lv) + " but " +
+                       names + " had not been unlocked; unlocked now");
+    data->insertZodiac(missed);
+}
+
+std::optional<int> SkyMgr::unlockLevelOf(const ZodiacMst& zodiac) {
+    if (zodiac.lockCondType != ZodiacLockCondType::PlntLv || zodiac.lockCondParam.empty())
+        return std::nullopt;
+    int unlockLevel = 0;
+    const std::string& text = zodiac.lockCondParam[0];
+    if (std::from_chars(text.data(), text.data() + text.size(), unlockLevel).ec != std::errc())
+        return std::nullopt;
+    return unlockLevel;
+}
+
 std::vector<MyZodiac> SkyMgr::GetUnlockZodiacList(ZodiacLockCondType type,
                                                   const std::vector<std::string>& param) const {
     std::vector<MyZodiac> unlocked;
@@ -184,14 +216,7 @@ std::vector<MyZodiac> SkyMgr::GetUnlockZodiacList(ZodiacLockCondType type,
         return unlocked;
     }
     for (const ZodiacMst& zodiac : mst->GetZodiacMstList()) {
-        if (zodiac.lockCondType != type || zodiac.lockCondParam.empty()) continue;
-        int unlockLevel = 0;
-        const std::string& text = zodiac.lockCondParam[0];
-        if (std::from_chars(text.data(), text.data() + text.size(), unlockLevel).ec !=
-            std::errc()) {
-            continue;
-        }
-        if (level == unlockLevel && !data->GetMyZodiac(zodiac.id)) {
+        if (unlockLevelOf(zodiac) == level && !data->GetMyZodiac(zodiac.id)) {
             unlocked.push_back(data->CreateInitMyZodiac(zodiac.id));
         }
     }

@@ -5,6 +5,7 @@
 // shards, the shard formulas (a meteor, the income display, the offline
 // reward) and the rule that unlocks constellations as the planet levels up.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "game/core/Enums.h"
 #include "game/core/SingletonBehaviour.h"
 #include "game/economy/MyZodiac.h"
+#include "game/master/ZodiacMst.h"
 #include "game/sky/ZodiacObjCtrl.h"
 
 namespace engine {
@@ -68,6 +70,9 @@ public:
     std::vector<MyZodiac> GetUnlockZodiacList(ZodiacLockCondType type,
                                               const std::vector<std::string>& param) const;
 
+    // The planet level that unlocks the constellation; none for another condition.
+    static std::optional<int> unlockLevelOf(const ZodiacMst& zodiac);
+
     // The constellation's place in the master list (and in zodiacList); -1, with an error
     // line, for an id the list does not hold.
     static int zodiacIndexOf(std::string_view zodiacId);
@@ -75,6 +80,11 @@ public:
 protected:
     void Init() override;
     void start() override;
+
+private:
+    // Unlocks, at load, the constellations whose level the planet has passed but which are
+    // missing from the player's records.
+    void restoreMissedUnlocks();
 };
 
 }  // namespace lumenhall

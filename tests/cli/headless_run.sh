@@ -16,6 +16,8 @@ grep -q "No save data in $dir/data yet" "$dir/first.log" || fail "first run did 
 [ -f "$dir/data/save04" ] || { ls -la "$dir/data"; fail "the settings file was not written"; }
 grep -q '"my_zodiac": *"{\\"items\\":\[\]}"' "$dir/data/prefs.json" || { cat "$dir/data/prefs.json"; fail "the first-run documents were not stored"; }
 
+# A link loop planted in the data directory is skipped, not a reason to stop.
+ln -s loop "$dir/data/loop"
 "$bin" --headless --log-level info --seconds 1 --data-dir "$dir/data" 2>"$dir/second.log" || fail "second run exited $?"
 grep -q 'SLOT0 LOADED!!! </color> ' "$dir/second.log" || fail "second run did not restore"
 grep -q "Save data in $dir/data: .*save04" "$dir/second.log" || fail "second run did not find the first run's files"
@@ -32,6 +34,15 @@ grep -q 'Preferences initialised with the first-run documents' "$dir/title.log" 
 if grep -q 'SLOT0 LOADED' "$dir/title.log"; then fail "the game started without a tap"; fi
 
 set +e
+# One game per data directory: a second one says so in one line and leaves the files alone.
+"$bin" --headless --log-level info --seconds 100000 --data-dir "$dir/data" 2>"$dir/first-holder.log" &
+holder=$!
+for _ in $(seq 100); do grep -q 'SLOT0 LOADED' "$dir/first-holder.log" && break; sleep 0.1; done
+"$bin" --headless --seconds 1 --data-dir "$dir/data" 2>"$dir/locked.log"; code=$?
+kill "$holder"; wait "$holder" 2>/dev/null
+[ "$code" -eq 2 ] || fail "a second game on one data directory exited $code"
+[ "$(cat "$dir/locked.log")" = "lumenhall: another Lumenhall is running on the data directory $dir/data" ] \
+  || { cat "$dir/locked.log"; fail "the second game did not say why in one line"; }
 "$bin" --headless --scene Nowhere --data-dir "$dir/nowhere" 2>"$dir/scene.log"; code=$?
 [ "$code" -eq 2 ] || fail "unknown scene exit code $code"
 grep -q 'no scene named "Nowhere"' "$dir/scene.log" || fail "unknown scene not reported"

@@ -91,6 +91,8 @@ TEST(MasterData, TheMinimalTablesLoad) {
     EXPECT_EQ(master->textMstAssets.at(3).items.at(0).text, "ko");
 }
 
+const std::string kDeeplyNested = std::string(100000, '[') + std::string(100000, ']');
+
 struct BrokenCase {
     const char* name;
     const char* file;     // replaced ...
@@ -132,6 +134,11 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"SyntaxError", "text_en.json",
                    "{\"langType\": 1,\n \"items\": [\n  {\"id\": \"a\" \"text\": \"b\"}]}",
                    ":3:19: syntax error: "},
+        // Parses, but no double holds the number; and nesting that would overflow the stack.
+        BrokenCase{"HugeNumber", "plnt.json", R"({"items": [{"costFirst": 1e400}]})",
+                   ": number overflow parsing '1e400'"},
+        BrokenCase{"DeeplyNested", "plnt.json", kDeeplyNested.c_str(),
+                   ": nested deeper than 64 levels"},
         BrokenCase{"WrongType", "plnt.json",
                    R"({"items": [{"id": "normal", "maxLv": 70, "costFirst": "10", "costRateUp": 1.5,
                        "effectFirst": 20, "effectRatePlus": 1, "spEachLv": 5, "spRatePlus": 4}]})",
