@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -15,6 +16,38 @@
 #include "engine/core/Runtime.h"
 
 namespace lumenhall::app {
+
+namespace {
+
+// The signal that asked the run to stop, 0 while none has. The loop reads it between frames.
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void askToStop(int signal) {
+    stopSignal = signal;
+}
+
+// SIGINT and SIGTERM end the run the way closing the window does (the game goes to the
+// background, then quits, and saves on the way); the previous handlers come back at the end.
+class StopOnSignals {
+public:
+    StopOnSignals() {
+        stopSignal = 0;
+        previousInt_ = std::signal(SIGINT, askToStop);
+        previousTerm_ = std::signal(SIGTERM, askToStop);
+    }
+    ~StopOnSignals() {
+        std::signal(SIGINT, previousInt_);
+        std::signal(SIGTERM, previousTerm_);
+    }
+    StopOnSignals(const StopOnSignals&) = delete;
+    StopOnSignals& operator=(const StopOnSignals&) = delete;
+
+private:
+    void (*previousInt_)(int) = SIG_DFL;
+    void (*previousTerm_)(int) = SIG_DFL;
+};
+
+}  // namespace
 
 int runHeadless(const Options& options) {
     std::unique_ptr<GameSetup> setup = GameSetup::openOrReport(options);
@@ -44,8 +77,15 @@ int runHeadless(const Options& options) {
         return 2;
     }
     runtime.scenes().loadScene(first);
+    StopOnSignals signals;
     long long ran = 0;
-    for (; ran < frames && !runtime.app().quitRequested(); ++ran) runtime.step(kFrame);
+    for (; ran < frames && !runtime.app().quitRequested() && !stopSignal; ++ran) {
+        runtime.step(kFrame);
+    }
+    if (stopSignal) {
+        engine::Log::warn(stopSignal == SIGINT ? "Headless run stopped by SIGINT"
+                                               : "Headless run stopped by SIGTERM");
+    }
     // Closing saves what the museum holds, so the summary reads what is on disk.
     setup->close();
 

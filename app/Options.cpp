@@ -30,6 +30,14 @@ bool parseSize(const std::string& text, int& w, int& h) {
     return true;
 }
 
+bool isWindowOnly(const std::string& flag) {
+    for (const char* f : {"--window", "--screenshot", "--at", "--script", "--frames-report",
+                          "--unpaced", "--quit-after", "--language"}) {
+        if (flag == f) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string usage() {
@@ -66,7 +74,15 @@ std::string usage() {
            "                       language of the game's texts too (default ja)\n"
            "  --gallery DIR        write one PNG per screen (title, museum, menus, dialogs,\n"
            "                       the projection show, a meteor, a heart) at 1080x1920 into\n"
-           "                       DIR, in a fresh museum of its own, then exit\n";
+           "                       DIR, in a fresh museum of its own, then exit\n"
+           "\n"
+           "--window, --screenshot, --at, --script, --frames-report, --unpaced, --quit-after\n"
+           "and --language need a window; --seconds and --summary-json need --headless.\n"
+           "\n"
+           "Exit codes: 0 the run ended as asked (also on SIGINT or SIGTERM); 1 the summary\n"
+           "could not be written at the end; 2 bad input (a flag, the data directory, a\n"
+           "script, a screenshot not written, the master data); 3 no display; 4 no fonts or\n"
+           "GL ES programs.\n";
 }
 
 std::filesystem::path defaultDataDir() {
@@ -80,8 +96,14 @@ std::filesystem::path defaultDataDir() {
 ParseResult parseOptions(const std::vector<std::string>& args) {
     Options o;
     auto fail = [](std::string message) { return ParseResult{std::nullopt, std::move(message)}; };
+    // What only a window can do, and what only a headless run can: the first one given of
+    // each, so a run that would quietly ignore it is refused instead.
+    std::string windowOnly, headlessOnly;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
+        if (windowOnly.empty() && isWindowOnly(flag)) windowOnly = flag;
+        if (headlessOnly.empty() && (flag == "--seconds" || flag == "--summary-json"))
+            headlessOnly = flag;
         auto value = [&](std::string& out) {
             if (i + 1 >= args.size()) return false;
             out = args[++i];
@@ -151,6 +173,12 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     }
     if (o.gallery && o.headless)
         return fail("--gallery draws its pictures in a window, not headless");
+    if (o.headless && !windowOnly.empty())
+        return fail(windowOnly + " needs a window; a --headless run cannot honour it");
+    if (!o.headless && !headlessOnly.empty())
+        return fail(headlessOnly +
+                    " is for --headless runs; a window runs until it is closed "
+                    "(or for --quit-after S)");
     if (o.dataDir.empty()) o.dataDir = defaultDataDir();
     return {o, {}};
 }

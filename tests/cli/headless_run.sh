@@ -55,6 +55,30 @@ touch "$dir/file"
 "$bin" --headless --seconds 1 --data-dir "$dir/file/sub" 2>"$dir/err2.log"; code=$?
 [ "$code" -eq 2 ] || fail "unwritable data dir exit code $code"
 [ "$(wc -l <"$dir/err2.log")" -eq 1 ] || { cat "$dir/err2.log"; fail "data dir error is not one line"; }
+# Flags a run cannot honour are refused in one line, before anything starts.
+for args in "--headless --screenshot s.png" "--headless --script in.txt" "--headless --frames-report" \
+            "--headless --quit-after 3" "--headless --window 720x1280" "--headless --unpaced" \
+            "--headless --at 2" "--headless --language en" "--seconds 3" "--window 720x1280 --seconds 3"; do
+  # shellcheck disable=SC2086
+  "$bin" $args --data-dir "$dir/refused" 2>"$dir/refused.log"; code=$?
+  [ "$code" -eq 2 ] || fail "'$args' exit code $code"
+  [ "$(wc -l <"$dir/refused.log")" -eq 1 ] || { cat "$dir/refused.log"; fail "'$args' error is not one line"; }
+  [ ! -e "$dir/refused" ] || fail "'$args' started a game"
+done
+
+# SIGINT and SIGTERM end a long headless run as closing the window does: the game goes to the
+# background (time stored, reminder scheduled), quits and exits 0.
+for sig in INT TERM; do
+  data="$dir/sig$sig"
+  "$bin" --headless --seconds 1000000 --data-dir "$data" 2>"$dir/sig$sig.log" & pid=$!
+  for _ in $(seq 100); do grep -q 'SLOT0 LOADED' "$dir/sig$sig.log" && break; sleep 0.1; done
+  kill -"$sig" "$pid"; wait "$pid"; code=$?
+  [ "$code" -eq 0 ] || fail "SIG$sig exit code $code"
+  grep -q "Headless run stopped by SIG$sig" "$dir/sig$sig.log" || fail "SIG$sig stop not logged"
+  grep -q '"goBgAppTime"' "$data/save04" || fail "SIG$sig: the time of going away was not stored"
+  grep -q '"title": "Lumenhall"' "$data/localNotifications.json" || fail "SIG$sig: no reminder scheduled"
+done
+
 "$bin" --help >"$dir/help.txt"; code=$?
 [ "$code" -eq 0 ] || fail "--help exit code $code"
 for flag in --headless --seconds --data-dir --seed --window --screenshot --at --script --frames-report --scene; do
