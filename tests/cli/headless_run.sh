@@ -71,11 +71,15 @@ done
 for sig in INT TERM; do
   data="$dir/sig$sig"
   "$bin" --headless --seconds 1000000 --data-dir "$data" 2>"$dir/sig$sig.log" & pid=$!
-  for _ in $(seq 100); do grep -q 'SLOT0 LOADED' "$dir/sig$sig.log" && break; sleep 0.1; done
-  kill -"$sig" "$pid"; wait "$pid"; code=$?
+  # The game has started once it has settled the (empty) absence and stored the time.
+  for _ in $(seq 300); do grep -qs '"goBgAppTime"' "$data/save04" && break; sleep 0.1; done
+  kill -"$sig" "$pid"
+  # A run that ignores the signal is stopped for good after a while and fails.
+  for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && { kill -9 "$pid"; fail "SIG$sig did not stop the run"; }
+  wait "$pid"; code=$?
   [ "$code" -eq 0 ] || fail "SIG$sig exit code $code"
   grep -q "Headless run stopped by SIG$sig" "$dir/sig$sig.log" || fail "SIG$sig stop not logged"
-  grep -q '"goBgAppTime"' "$data/save04" || fail "SIG$sig: the time of going away was not stored"
   grep -q '"title": "Lumenhall"' "$data/localNotifications.json" || fail "SIG$sig: no reminder scheduled"
 done
 
