@@ -58,7 +58,8 @@ touch "$dir/file"
 # Flags a run cannot honour are refused in one line, before anything starts.
 for args in "--headless --screenshot s.png" "--headless --script in.txt" "--headless --frames-report" \
             "--headless --quit-after 3" "--headless --window 720x1280" "--headless --unpaced" \
-            "--headless --at 2" "--headless --language en" "--seconds 3" "--window 720x1280 --seconds 3"; do
+            "--headless --at 2" "--headless --language en" "--seconds 3" "--window 720x1280 --seconds 3" \
+            "--summary-json s.json"; do
   # shellcheck disable=SC2086
   "$bin" $args --data-dir "$dir/refused" 2>"$dir/refused.log"; code=$?
   [ "$code" -eq 2 ] || fail "'$args' exit code $code"
