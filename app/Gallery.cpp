@@ -25,6 +25,7 @@
 #include "game/sky/SkyMgr.h"
 #include "game/ui/DialogPnlCtrl.h"
 #include "game/ui/MainMenuPnlCtrl.h"
+#include "game/ui/PnlBase.h"
 #include "game/ui/ViewMgr.h"
 #include "platform/Windowed.h"
 
@@ -124,6 +125,21 @@ std::vector<Shot> shots(engine::Runtime& runtime) {
     list.push_back({"museum-menu", gameRunning, [] { openMenu(MenuType::Museum); }, 1.0});
     list.push_back({"exhibit-menu", gameRunning, [] { openMenu(MenuType::Exhibit); }, 1.0});
     list.push_back({"constellation-menu", gameRunning, [] { openMenu(MenuType::Zodiac); }, 1.0});
+    list.push_back({"settings", gameRunning,
+                    [] {
+                        closeMenuAndDialog();
+                        if (GameMgr* game = GameMgr::Instance()) game->showSettingPnl();
+                    },
+                    0.8});
+    list.push_back({"", gameRunning,
+                    [] {
+                        GameMgr* game = GameMgr::Instance();
+                        PnlBase* pnl = game && game->settingPnl
+                                           ? game->settingPnl->getComponent<PnlBase>()
+                                           : nullptr;
+                        if (pnl) pnl->closePnl();
+                    },
+                    0});
     list.push_back({"dialog", gameRunning,
                     [] {
                         closeMenuAndDialog();

@@ -2,8 +2,10 @@
 // What the device tells the game and what the game asks of the device:
 // pause/resume and quit notifications, frame rate, screen sleep, system language.
 
+#include <memory>
 #include <string>
 
+#include "engine/core/Clipboard.h"
 #include "engine/core/Signal.h"
 
 namespace engine {
@@ -30,11 +32,18 @@ public:
         paused.emit(value);
     }
 
+    // The device's clipboard: one of the process's own until a platform sets the system's.
+    Clipboard& clipboard() { return *clipboard_; }
+    void setClipboard(std::unique_ptr<Clipboard> clipboard) {
+        clipboard_ = clipboard ? std::move(clipboard) : std::make_unique<MemoryClipboard>();
+    }
+
     // Game side: ask the runtime to end the process after this frame.
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
 private:
+    std::unique_ptr<Clipboard> clipboard_ = std::make_unique<MemoryClipboard>();
     bool paused_ = false;
     bool quitRequested_ = false;
 };

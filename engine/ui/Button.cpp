@@ -1,6 +1,8 @@
 #include "engine/ui/Button.h"
 
 #include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/UiContext.h"
 #include "engine/ui/UiGroup.h"
 
 namespace engine {
@@ -10,7 +12,9 @@ bool Button::isInteractable() const {
 }
 
 void Button::click() {
-    if (isInteractable()) onClick.push();
+    if (!isInteractable()) return;
+    runtime().ui().buttonClicked.push();
+    onClick.push();
 }
 
 void Button::onPointerDown(const PointerEventData&) {
@@ -22,7 +26,7 @@ void Button::onPointerUp(const PointerEventData&) {
 }
 
 void Button::onPointerClick(const PointerEventData&) {
-    if (isInteractable()) onClick.push();
+    click();
 }
 
 void Button::onPointerEnter(const PointerEventData&) {

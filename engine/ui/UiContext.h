@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/reactive/EventStream.h"
 #include "engine/ui/SpriteRegistry.h"
 
 namespace engine {
@@ -12,6 +13,8 @@ struct UiContext {
     // The game's language, "ja", "en", "zhtw" or "ko": picks the CJK face
     // (Japanese, Traditional Chinese or Korean glyph forms) the backend uses.
     std::string textLanguage = "en";
+    // Every click of every button, whatever it then does (the game plays its click sound).
+    EventStream<Unit> buttonClicked;
 };
 
 }  // namespace engine

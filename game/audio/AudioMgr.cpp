@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/UiContext.h"
 #include "game/save/SaveMgr.h"
 
 namespace lumenhall {
@@ -25,20 +26,37 @@ void AudioMgr::start() {
         .throttle(kSfxThrottleSeconds)
         .subscribe([this](int index) { playSfx(index); })
         .addTo(*this);
-    if (engine::Slider* slider = bgmSlider.get()) {
-        slider->onValueChanged.subscribe([this](float v) { changeBgmVol(v); }).addTo(*this);
-        slider->onRelease.subscribe([this](const engine::Unit&) { saveBgmVol(); }).addTo(*this);
-    }
-    if (engine::Slider* slider = sfxSlider.get()) {
-        slider->onValueChanged.subscribe([this](float v) { changeSfxVol(v); }).addTo(*this);
-        slider->onRelease.subscribe([this](const engine::Unit&) { saveSfxVol(); }).addTo(*this);
-    }
+    // Every button of the interface clicks.
+    runtime()
+        .ui()
+        .buttonClicked.subscribe([this](const engine::Unit&) { requestBtnClick(); })
+        .addTo(*this);
+    bindSliders(bgmSlider.get(), sfxSlider.get());
     if (SaveMgr* save = SaveMgr::Instance()) save->loadVolumeSetting();
     setSliders();
     // A slider reports only a value that moved, and a scene may have no
     // sliders: the restored volumes reach the sources either way.
     changeSfxVol(sfxVol);
     changeBgmVol(bgmVol);
+}
+
+void AudioMgr::bindSliders(engine::Slider* bgm, engine::Slider* sfx) {
+    for (engine::Subscription& s : sliderSubs_) s.dispose();
+    sliderSubs_.clear();
+    bgmSlider = bgm;
+    sfxSlider = sfx;
+    auto keep = [this](engine::Subscription s) {
+        sliderSubs_.push_back(s);
+        s.addTo(*this);
+    };
+    if (bgm) {
+        keep(bgm->onValueChanged.subscribe([this](float v) { changeBgmVol(v); }));
+        keep(bgm->onRelease.subscribe([this](const engine::Unit&) { saveBgmVol(); }));
+    }
+    if (sfx) {
+        keep(sfx->onValueChanged.subscribe([this](float v) { changeSfxVol(v); }));
+        keep(sfx->onRelease.subscribe([this](const engine::Unit&) { saveSfxVol(); }));
+    }
 }
 
 void AudioMgr::onDestroy() {

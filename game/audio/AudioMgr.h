@@ -13,6 +13,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Subscription.h"
 #include "engine/reactive/EventStream.h"
 #include "engine/tween/Tween.h"
 #include "game/core/Enums.h"
@@ -61,6 +62,10 @@ public:
     // Saves, then plays sound 0 as a sample of the new volume.
     void saveSfxVol();
     void setSliders();
+    // Makes these the volume sliders (either may be null): a drag changes the volume at once,
+    // letting go saves it. Replaces the bindings of the sliders before. For a settings screen
+    // that is built after the manager started.
+    void bindSliders(engine::Slider* bgm, engine::Slider* sfx);
 
 protected:
     void start() override;
@@ -71,6 +76,7 @@ private:
     void fadeOutBgm(std::function<void(engine::AudioSource&)> then);
 
     engine::Tween bgmFade_;  // the fade in progress; a newer change replaces it
+    std::vector<engine::Subscription> sliderSubs_;
 };
 
 }  // namespace lumenhall

@@ -1,5 +1,7 @@
 #include "game/core/GameMgr.h"
 
+#include <utility>
+
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/reactive/TimeStreams.h"
@@ -14,6 +16,7 @@
 #include "game/save/SaveMgr.h"
 #include "game/services/NotifMgr.h"
 #include "game/sky/SkyMgr.h"
+#include "game/ui/PnlBase.h"
 #include "game/ui/ViewMgr.h"
 
 namespace lumenhall {
@@ -65,9 +68,7 @@ void GameMgr::start() {
         .first([](int count) { return count >= PREPARE_COUNT; })
         .subscribe([this](int) { startGame(); })
         .addTo(*this);
-    if (settingBtn)
-        settingBtn->onClick.subscribe([this](const engine::Unit&) { showSettingPnl(); })
-            .addTo(*this);
+    listenSettingBtn();
     initGame();
 }
 
@@ -111,6 +112,10 @@ void GameMgr::startGame() {
             if (!runtime().app().isPaused()) with<SaveMgr>([](SaveMgr& s) { s.saveGoBgAppTime(); });
         })
         .addTo(*this);
+    if (!messageAfterReload_.empty()) {
+        const std::string textId = std::exchange(messageAfterReload_, {});
+        with<ViewMgr>([&](ViewMgr& view) { view.showMsgFromId(textId); });
+    }
 }
 
 void GameMgr::doOfflineReward() {
@@ -134,7 +139,12 @@ void GameMgr::doOfflineReward() {
 void GameMgr::onApplicationPause(bool paused) {
     if (paused) {
         if (!isRunning()) return;
-        with<SaveMgr>([](SaveMgr& save) { save.saveGoBgAppTime(); });
+        bool reminder = true;
+        with<SaveMgr>([&](SaveMgr& save) {
+            save.saveGoBgAppTime();
+            reminder = save.loadReminderSetting();
+        });
+        if (!reminder) return;  // the player turned the comeback reminder off
         MstMgr* mst = MstMgr::Instance();
         std::string body = mst ? mst->GetText("push_comeback") : std::string();
         with<NotifMgr>(
@@ -146,7 +156,32 @@ void GameMgr::onApplicationPause(bool paused) {
 }
 
 void GameMgr::showSettingPnl() {
-    if (settingPnl) settingPnl->setActive(true);
+    if (!settingPnl) return;
+    // A panel opens through its own step, which refreshes what it shows.
+    if (PnlBase* pnl = settingPnl->getComponent<PnlBase>()) {
+        pnl->setPnl(true);
+    } else {
+        settingPnl->setActive(true);
+    }
+}
+
+void GameMgr::setSettingUI(engine::Object* pnl, engine::Button* btn) {
+    settingPnl = pnl;
+    settingBtn = btn;
+    listenSettingBtn();
+}
+
+void GameMgr::listenSettingBtn() {
+    settingBtnSub_.dispose();
+    if (!settingBtn) return;
+    settingBtnSub_ =
+        settingBtn->onClick.subscribe([this](const engine::Unit&) { showSettingPnl(); });
+    settingBtnSub_.addTo(*this);
+}
+
+void GameMgr::reloadGame(const std::string& textId) {
+    messageAfterReload_ = textId;
+    runtime().scenes().loadScene("Main");
 }
 
 void GameMgr::quitApp() {

@@ -13,6 +13,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Subscription.h"
 #include "engine/reactive/ObservableValue.h"
 #include "engine/ui/Button.h"
 #include "game/core/SingletonBehaviour.h"
@@ -37,6 +38,12 @@ public:
     void additiveSceneIsLoaded(engine::Scene& scene, engine::LoadMode mode);
     void startGame();
     void showSettingPnl();
+    // The settings button and panel, for an interface that is built after this manager
+    // started (the "UI" scene): clicks of `btn` open `pnl` from now on.
+    void setSettingUI(engine::Object* pnl, engine::Button* btn);
+    // Loads the game again from its files (after they were replaced under it), telling the
+    // player the message `textId` once it runs.
+    void reloadGame(const std::string& textId);
     void doOfflineReward();
     void quitApp();
 
@@ -48,6 +55,11 @@ protected:
 
 private:
     void onApplicationPause(bool paused);
+    void listenSettingBtn();
+
+    // A message for the next start sequence of this process (the game loaded again).
+    static inline std::string messageAfterReload_;
+    engine::Subscription settingBtnSub_;
 
     std::vector<std::string> additiveScenes{"UI"};
 };

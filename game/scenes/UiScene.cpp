@@ -12,9 +12,12 @@
 #include "game/scenes/MainMenuBuilder.h"
 #include "game/scenes/MuseumMenuBuilder.h"
 #include "game/scenes/PlntMenuBuilder.h"
+#include "game/scenes/SettingPnlBuilder.h"
 #include "game/scenes/UiPanels.h"
 #include "game/scenes/ZodiacMenuBuilder.h"
+#include "game/ui/CommonMenuPnlCtrl.h"
 #include "game/ui/EntityMgr.h"
+#include "game/ui/SettingPnlCtrl.h"
 #include "game/ui/ViewMgr.h"
 
 namespace lumenhall {
@@ -36,6 +39,10 @@ void buildUiScene(engine::Scene& scene, const GameEnvironment& /*env*/) {
     // The panels, drawn over the popups.
     UiPanels panels = buildUiPanels(scene, view);
     buildMainMenu(*panels.topUiLayer, view);
+    // Over the menus on the top UI's layer; the common menu's settings button opens it.
+    SettingPnlCtrl& settings = buildSettingPnl(*panels.topUiLayer, view);
+    if (auto* common = dynamic_cast<CommonMenuPnlCtrl*>(view.commonMenuPnl.get()))
+        common->settingPnl = &settings.object();
     buildPlntMenu(*panels.menuLayer, view);
     buildZodiacMenu(*panels.menuLayer, view);
     buildMuseumMenu(*panels.menuLayer, view);

@@ -4,7 +4,9 @@
 #include <cstdint>
 
 #include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
 #include "engine/reactive/TimeStreams.h"
+#include "engine/ui/UiContext.h"
 
 namespace lumenhall {
 
@@ -20,7 +22,9 @@ void BtnBase::onPointerUp(const engine::PointerEventData&) {
 }
 
 void BtnBase::onPointerClick(const engine::PointerEventData&) {
-    if (isInteractable) onClickSbj.push();
+    if (!isInteractable) return;
+    runtime().ui().buttonClicked.push();
+    onClickSbj.push();
 }
 
 void BtnBase::initBtn() {

@@ -1,14 +1,18 @@
 #include "game/ui/CommonMenuPnlCtrl.h"
 
+#include "engine/core/Object.h"
 #include "engine/ui/Button.h"
+#include "game/core/GameMgr.h"
 #include "game/master/MstMgr.h"
 #include "game/ui/ViewMgr.h"
 
 namespace lumenhall {
 
 void CommonMenuPnlCtrl::start() {
+    // The game manager opens the settings panel: it lives in the other scene, so it learns
+    // of the button and the panel here.
+    if (GameMgr* game = GameMgr::Instance()) game->setSettingUI(settingPnl.get(), setupBtn.get());
     const std::pair<engine::Button*, const char*> buttons[] = {
-        {setupBtn.get(), "prepare_config"},
         {questBtn.get(), "prepare_achieve"},
         {collectionBtn.get(), "prepare_collection"},
     };

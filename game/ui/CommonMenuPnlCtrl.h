@@ -1,5 +1,6 @@
 #pragma once
-// The common menu: settings, quests and collection, each announced for later.
+// The common menu: settings (the settings panel, opened through GameMgr), quests and
+// collection (each announced for later).
 // It shows while no menu is open (the view manager slides it) and slides with
 // the rest of the top UI.
 
@@ -11,6 +12,7 @@
 
 namespace engine {
 class Button;
+class Object;
 class RectTransform;
 }  // namespace engine
 
@@ -23,6 +25,7 @@ public:
     engine::Ref<engine::Button> setupBtn;
     engine::Ref<engine::Button> questBtn;
     engine::Ref<engine::Button> collectionBtn;
+    engine::Ref<engine::Object> settingPnl;  // what setupBtn opens
 
     using PnlBase::setPnl;
     // Slides to anchored x 0 (true) or hidePosX (false); the panel stays active.

@@ -30,6 +30,7 @@
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlAudioDevice.h"
+#include "platform/sdl/SdlClipboard.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/TextMetrics.h"
@@ -88,6 +89,12 @@ int runWindowed(const WindowedOptions& options, engine::Runtime& runtime) {
         return kExitNoDisplay;
     }
     engine::Log::info("Window: " + window->glDescription());
+    // The system clipboard while SDL runs; the process's own again once the window is gone.
+    runtime.app().setClipboard(std::make_unique<SdlClipboard>());
+    struct OwnClipboardAgain {
+        engine::Application& app;
+        ~OwnClipboardAgain() { app.setClipboard(nullptr); }
+    } ownClipboardAgain{runtime.app()};
 
     engine::UiContext& ui = runtime.ui();
     std::string language = !options.language.empty() ? options.language : ui.textLanguage;

@@ -231,7 +231,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LaterCase{"Shop", false, &MainMenuPnlCtrl::shopBtn, nullptr, "prepare_shop"},
         LaterCase{"Layout", false, &MainMenuPnlCtrl::layoutBtn, nullptr, "prepare_interer"},
-        LaterCase{"Settings", true, nullptr, &CommonMenuPnlCtrl::setupBtn, "prepare_config"},
         LaterCase{"Quests", true, nullptr, &CommonMenuPnlCtrl::questBtn, "prepare_achieve"},
         LaterCase{"Collection", true, nullptr, &CommonMenuPnlCtrl::collectionBtn,
                   "prepare_collection"}),
