@@ -14,6 +14,9 @@ struct FontMetrics {
     float ascent = 0.9f;
     float descent = 0.25f;
     float lineHeight = 1.2f;
+    // Per unit of font size: how much wider a bold run is drawn than its advances add up to
+    // (a thickened outline spreads past the last glyph's advance once per run).
+    float boldOverhang = 0;
     // Inline icons: height per unit of font size, and width / height of sprite n.
     float spriteHeight = 1.0f;
     std::function<float(int sprite)> spriteAspect;  // none: square

@@ -108,6 +108,8 @@ private:
                             metrics_.advance ? metrics_.advance(c, s.size, s.bold) : s.size * 0.5f;
                         items_.push_back({s.kind, c, span, adv + spacing(s.size)});
                     }
+                    if (s.bold && !s.text.empty())
+                        items_.back().advance += metrics_.boldOverhang * s.size;
                     break;
                 case RichText::Kind::Sprite:
                     items_.push_back({s.kind, 0, span, spriteWidth(s) + spacing(s.size)});

@@ -29,6 +29,7 @@ void TextMetrics::refresh() {
     metrics_.ascent = line.ascent / kMeasureSize;
     metrics_.descent = line.descent / kMeasureSize;
     metrics_.lineHeight = line.lineHeight / kMeasureSize;
+    metrics_.boldOverhang = text_.boldOverhang(kMeasureSize) / kMeasureSize;
     // Icons a little taller than capitals, sitting on the baseline.
     metrics_.spriteHeight = 1.0f;
     ++metrics_.generation;

@@ -215,14 +215,24 @@ void TextRasterizer::reportMissing(std::u32string_view text) {
     }
 }
 
-float TextRasterizer::advance(char32_t cp, float pixelSize, bool bold) {
+float TextRasterizer::advance(char32_t cp, float pixelSize, bool /*bold*/) {
     int face = faceFor(cp);
     if (face < 0) return 0;
+    // SDL2_ttf's bold is the regular outline made thicker: a run of bold text steps from
+    // glyph to glyph by the regular advances and is then wider once, by boldOverhang. (The
+    // bold glyph metrics add that overhang to every glyph, which is not how a run is drawn.)
     int minx, maxx, miny, maxy, adv = 0;
-    if (TTF_GlyphMetrics32(font(static_cast<FontFace>(face), pixels(pixelSize), {bold, false}),
+    if (TTF_GlyphMetrics32(font(static_cast<FontFace>(face), pixels(pixelSize)),
                            static_cast<Uint32>(cp), &minx, &maxx, &miny, &maxy, &adv) != 0)
         return 0;
     return static_cast<float>(adv);
+}
+
+float TextRasterizer::boldOverhang(float pixelSize) {
+    int regular = 0, bold = 0, h = 0;
+    TTF_SizeUTF8(font(FontFace::Latin, pixels(pixelSize)), "l", &regular, &h);
+    TTF_SizeUTF8(font(FontFace::Latin, pixels(pixelSize), {true, false}), "l", &bold, &h);
+    return static_cast<float>(std::max(0, bold - regular));
 }
 
 LineMetrics TextRasterizer::lineMetrics(float pixelSize) {

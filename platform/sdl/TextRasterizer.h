@@ -72,7 +72,10 @@ public:
     std::vector<char32_t> missingCodePoints(std::u32string_view text) const;
 
     // Metrics at a pixel size (sizes are rounded to whole pixels, at least 1).
+    // Bold steps by the regular advances (see boldOverhang).
     float advance(char32_t cp, float pixelSize, bool bold = false);
+    // How much wider a run is drawn in bold than its advances add up to.
+    float boldOverhang(float pixelSize);
     LineMetrics lineMetrics(float pixelSize);
     // The run's width as it will be rasterised (kerning included).
     float runWidth(const TextRun& run, float pixelSize, TextStyle style = {});

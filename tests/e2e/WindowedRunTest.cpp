@@ -378,12 +378,15 @@ TEST_F(WindowedRun, GalleryWritesEveryScreenAtFullSizeInTheLanguageAsked) {
     fs::path out = dir_ / "gallery";
     RunResult r = run("--gallery " + quoted(out.string()) + " --language ko");
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const std::vector<std::string> expected = {
-        "01-title",        "02-tap-to-start",       "03-loading",         "04-museum-5s",
-        "05-museum-60s",   "06-main-menu-group",    "07-planet-menu",     "08-museum-menu",
-        "09-exhibit-menu", "10-constellation-menu", "11-dialog",          "12-offline-dialog",
-        "13-show-1-beam",  "14-show-2-drawing",     "15-show-3-complete", "16-meteor",
-        "17-heart"};
+    const std::vector<std::string> expected = {"01-title",          "02-tap-to-start",
+                                               "03-loading",        "04-museum-5s",
+                                               "05-museum-60s",     "06-main-menu-group",
+                                               "07-planet-menu",    "08-museum-menu",
+                                               "09-exhibit-menu",   "10-constellation-menu",
+                                               "11-settings",       "12-dialog",
+                                               "13-offline-dialog", "14-show-1-beam",
+                                               "15-show-2-drawing", "16-show-3-complete",
+                                               "17-meteor",         "18-heart"};
     std::vector<unsigned char> previous;
     for (const std::string& name : expected) {
         fs::path png = out / (name + ".png");

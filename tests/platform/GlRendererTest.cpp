@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -137,6 +140,63 @@ TEST_F(GlRendererTest, WorldTextUnderAZoomingCameraIsRasterisedAtFewSizes) {
         total += rasterised();
     }
     EXPECT_LE(total, 3);  // one per pixel size would be about ten
+}
+
+// The columns of the window that hold ink (any channel over half), left to right.
+std::vector<bool> inkColumns(const std::vector<uint8_t>& rgba, int width) {
+    std::vector<bool> columns(static_cast<std::size_t>(width), false);
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        if (rgba[i] > 128) columns[(i / 4) % static_cast<std::size_t>(width)] = true;
+    }
+    return columns;
+}
+
+TEST_F(GlRendererTest, ACentredBoldLabelsInkIsCentredInItsBox) {
+    for (const char* caption : {"Project", "Unlocks at planet Lv. 10", "惑星Lv.10で解放"}) {
+        SCOPED_TRACE(caption);
+        engine::Object& o = rect("Label", screenCanvas(), {0, 0}, {1060, 300});
+        auto& label = o.addComponent<engine::Label>(caption, 72.0f);
+        label.bold = true;
+        label.wrap = false;
+        label.alignH = engine::TextAlignH::Center;
+        const int width = window->viewport().width;
+        const std::vector<bool> ink = inkColumns(picture(), width);
+        int first = -1, last = -1;
+        for (int x = 0; x < width; ++x) {
+            if (!ink[static_cast<std::size_t>(x)]) continue;
+            if (first < 0) first = x;
+            last = x;
+        }
+        ASSERT_GE(first, 0);
+        // The box is centred on the window.
+        EXPECT_NEAR((first + last + 1) / 2.0, width / 2.0, 1.0);
+        o.destroy();
+        frames();
+    }
+}
+
+TEST_F(GlRendererTest, AMixedScriptBoldLineHasNoGapWiderThanASpace) {
+    engine::Object& o = rect("Label", screenCanvas(), {0, 0}, {1060, 300});
+    auto& label = o.addComponent<engine::Label>("Lv.10達成Capricorn山羊座", 80.0f);
+    label.bold = true;
+    label.wrap = false;
+    const int width = window->viewport().width;
+    const std::vector<bool> ink = inkColumns(picture(), width);
+    const float space =
+        text->advance(U' ', 80.0f * static_cast<float>(window->viewport().width) / 1080);
+    int gap = 0, widest = 0;
+    bool started = false;
+    for (int x = 0; x < width; ++x) {
+        if (ink[static_cast<std::size_t>(x)]) {
+            if (started) widest = std::max(widest, gap);
+            started = true;
+            gap = 0;
+        } else {
+            ++gap;
+        }
+    }
+    ASSERT_TRUE(started);
+    EXPECT_LE(widest, static_cast<int>(std::ceil(space)));
 }
 
 }  // namespace
