@@ -1,5 +1,7 @@
 #include "engine/ui/Label.h"
 
+#include <algorithm>
+
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -17,7 +19,11 @@ void Label::setFontSize(float size) {
 }
 
 std::vector<RichText::Span> Label::spans() const {
-    auto spans = RichText::parse(text_, Color::white(), fontSize_, richText);
+    return spansAt(fontSize_);
+}
+
+std::vector<RichText::Span> Label::spansAt(float size) const {
+    auto spans = RichText::parse(text_, Color::white(), size, richText);
     if (bold) {
         for (auto& s : spans) s.bold = true;
     }
@@ -27,8 +33,9 @@ std::vector<RichText::Span> Label::spans() const {
 const TextLayout& Label::layout(const FontMetrics& metrics) const {
     RectTransform* rt = rectTransform();
     Rect r = rt ? rt->rect() : Rect{};
-    CacheKey key{version_, r.width, r.height,    alignH,           alignV,   wrap,
-                 richText, bold,    lineSpacing, characterSpacing, &metrics, metrics.generation};
+    CacheKey key{version_,          r.width, r.height,    alignH,           alignV,      wrap,
+                 richText,          bold,    lineSpacing, characterSpacing, minFontSize, &metrics,
+                 metrics.generation};
     if (key == cacheKey_) return cache_;
     TextLayout::Settings settings;
     settings.width = r.width;
@@ -39,6 +46,16 @@ const TextLayout& Label::layout(const FontMetrics& metrics) const {
     settings.lineSpacing = lineSpacing;
     settings.characterSpacing = characterSpacing;
     cache_ = TextLayout::build(spans(), settings, metrics);
+    // Too big for the box: smaller steps until it fits or the smallest size is reached.
+    const auto overflows = [&](const TextLayout& l) {
+        return (r.width > 0 && l.width > r.width + 0.01f) ||
+               (r.height > 0 && l.height > r.height + 0.01f);
+    };
+    float size = fontSize_;
+    while (minFontSize > 0 && size > minFontSize && overflows(cache_)) {
+        size = std::max(minFontSize, size * 0.92f);
+        cache_ = TextLayout::build(spansAt(size), settings, metrics);
+    }
     cacheKey_ = key;
     return cache_;
 }

@@ -33,6 +33,9 @@ public:
     bool bold = false;
     float lineSpacing = 0;       // 1/100 of the font size
     float characterSpacing = 0;  // 1/100 of the font size
+    // Text that does not fit the rectangle at fontSize is laid out smaller, down to this
+    // size (0: never smaller), rather than crossing the border.
+    float minFontSize = 0;
 
     // Bumped by every change of text or size.
     uint64_t version() const { return version_; }
@@ -46,6 +49,8 @@ public:
     Color runColor(const TextLayout::Run& run, float groupAlpha = 1) const;
 
 private:
+    std::vector<RichText::Span> spansAt(float size) const;
+
     std::string text_;
     float fontSize_ = 36;
     uint64_t version_ = 1;
@@ -56,7 +61,7 @@ private:
         TextAlignH alignH{};
         TextAlignV alignV{};
         bool wrap = false, richText = false, bold = false;
-        float lineSpacing = 0, characterSpacing = 0;
+        float lineSpacing = 0, characterSpacing = 0, minFontSize = 0;
         const FontMetrics* metrics = nullptr;
         unsigned generation = 0;
         bool operator==(const CacheKey&) const = default;

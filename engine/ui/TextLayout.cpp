@@ -15,6 +15,17 @@ bool isCjk(char32_t c) {
            (c >= 0x20000 && c <= 0x2FFFF);
 }
 
+// Korean is written with spaces between words and breaks there, as Latin does.
+bool isHangul(char32_t c) {
+    return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F) ||
+           (c >= 0xA960 && c <= 0xA97F) || (c >= 0xAC00 && c <= 0xD7FF);
+}
+
+// Japanese and Chinese break between any two characters.
+bool breaksAnywhere(char32_t c) {
+    return isCjk(c) && !isHangul(c);
+}
+
 bool isSpace(char32_t c) {
     return c == ' ' || c == '\t' || c == 0x3000;
 }
@@ -49,6 +60,22 @@ public:
 
     TextLayout run() {
         flatten();
+        breakLines();
+        avoidShortLastLines();
+        for (const Range& r : ranges_) emitLine(r.begin, r.end, r.span);
+        align();
+        return std::move(layout_);
+    }
+
+private:
+    // One line: items [begin, end), ended by a wrap or by a line break / the end.
+    struct Range {
+        std::size_t begin, end;
+        int span;
+        bool wrapped;
+    };
+
+    void breakLines() {
         std::size_t n = items_.size();
         std::size_t start = 0;
         bool wrap = settings_.wrap && settings_.width > 0;
@@ -64,7 +91,7 @@ public:
                     std::size_t at = lastBreak > start ? lastBreak : j;
                     if (at == j && isChar(j) && noLineStart(items_[j].cp) && j - 1 > start)
                         at = j - 1;
-                    emitLine(start, at, items_[start].span);
+                    ranges_.push_back({start, at, items_[start].span, true});
                     start = at;
                     while (start < n && spaceAt(start)) ++start;
                     wrapped = true;
@@ -77,15 +104,39 @@ public:
                 continue;
             }
             int lineSpan = j < n ? items_[j].span : (start < n ? items_[start].span : lastSpan());
-            emitLine(start, j, lineSpan);
+            ranges_.push_back({start, j, lineSpan, false});
             if (j >= n) break;
             start = j + 1;  // past the line break
         }
-        align();
-        return std::move(layout_);
     }
 
-private:
+    // A paragraph of Japanese or Chinese should not end in a line of one or two characters:
+    // the line above gives up characters to it while its break stays allowed and the last
+    // line still fits.
+    void avoidShortLastLines() {
+        constexpr std::size_t kShortest = 3;
+        for (std::size_t i = 1; i < ranges_.size(); ++i) {
+            Range& last = ranges_[i];
+            Range& above = ranges_[i - 1];
+            if (last.wrapped || !above.wrapped || above.end != last.begin) continue;
+            const std::size_t chars = last.end - last.begin;
+            if (chars == 0 || chars >= kShortest) continue;
+            if (!isChar(last.begin) || !breaksAnywhere(items_[last.begin].cp)) continue;
+            for (std::size_t give = kShortest - chars; give >= 1; --give) {
+                if (above.begin + 1 + give >= last.begin) continue;  // the line above keeps two
+                const std::size_t at = last.begin - give;
+                if (!canBreakBefore(at)) continue;
+                if (!isChar(at) || !breaksAnywhere(items_[at].cp)) continue;
+                float width = 0;
+                for (std::size_t k = at; k < last.end; ++k) width += items_[k].advance;
+                if (width > settings_.width + 1e-4f) continue;
+                above.end = at;
+                last.begin = at;
+                break;
+            }
+        }
+    }
+
     int lastSpan() const { return spans_.empty() ? -1 : static_cast<int>(spans_.size()) - 1; }
     bool isChar(std::size_t i) const { return items_[i].kind == RichText::Kind::Text; }
     bool spaceAt(std::size_t i) const { return isChar(i) && isSpace(items_[i].cp); }
@@ -126,8 +177,9 @@ private:
         const Item& cur = items_[i];
         if (spaceAt(i)) return false;  // spaces hang at the end of a line
         if (spaceAt(i - 1)) return true;
-        bool prevCjk = prev.kind == RichText::Kind::Sprite || (isChar(i - 1) && isCjk(prev.cp));
-        bool curCjk = cur.kind == RichText::Kind::Sprite || (isChar(i) && isCjk(cur.cp));
+        bool prevCjk =
+            prev.kind == RichText::Kind::Sprite || (isChar(i - 1) && breaksAnywhere(prev.cp));
+        bool curCjk = cur.kind == RichText::Kind::Sprite || (isChar(i) && breaksAnywhere(cur.cp));
         if (!prevCjk && !curCjk) return false;  // inside a Latin word
         if (isChar(i) && noLineStart(cur.cp)) return false;
         if (isChar(i - 1) && noLineEnd(prev.cp)) return false;
@@ -225,6 +277,7 @@ private:
     const FontMetrics& metrics_;
     std::vector<Item> items_;
     TextLayout layout_;
+    std::vector<Range> ranges_;
     float nextTop_ = 0;
     int lastRunSpan_ = -1;
 };

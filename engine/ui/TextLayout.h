@@ -1,9 +1,11 @@
 #pragma once
-// Places parsed rich text in a box: lines of runs with positions. Latin text
-// wraps at spaces (a word longer than the line breaks by character); Japanese,
-// Chinese and Korean text wraps between any two characters, except that a line
+// Places parsed rich text in a box: lines of runs with positions. Latin and
+// Korean text wraps at spaces (a word longer than the line breaks by character);
+// Japanese and Chinese text wraps between any two characters, except that a line
 // never starts with closing punctuation (。、」 and the like) or ends with an
-// opening bracket when that can be helped. Spaces at a wrap are dropped.
+// opening bracket when that can be helped, and a paragraph does not end in a
+// line of one or two characters when the line above can give some up. Spaces
+// at a wrap are dropped.
 //
 // Coordinates: from the top-left corner of the box, x to the right, y down;
 // a run's `baseline` is the y of its baseline. Units: those of the font sizes.

@@ -61,6 +61,7 @@ engine::Button& iconButton(Object& parent, const char* name, Vec2 anchor, Vec2 p
     placed(caption, {0.5f, 0}, {0.5f, 0}, {0, 8}, {kBtnSize.x - 8, 46});
     engine::Label& captionText = label(caption, 24, kText, engine::TextAlignH::Center, true);
     captionText.wrap = false;
+    captionText.minFontSize = 16;
     view.uITextInfos.push_back({captionId, &captionText, {}});
     return btn.addComponent<engine::Button>();
 }

@@ -152,6 +152,7 @@ CellParts listCell(Object& content, int index, Vec2 size,
     placed(nameObj, {0.5f, 0}, {0.5f, 0}, {0, 8}, {size.x - 16, 60});
     engine::Label& nameText = label(nameObj, 32, kText, engine::TextAlignH::Center, true);
     nameText.wrap = false;
+    nameText.minFontSize = 20;  // a long name (카시오페이아자리) shrinks inside the cell
     auto& animator = cellObj.addComponent<engine::Animator>();
     animator.addState({"scroll", scroll, 0, ""});
     return {&cellObj, &inner, &animator, &nameText, &body.addComponent<BtnBase>()};

@@ -41,6 +41,7 @@ Built button(Object& parent, const char* name, Vec2 pos, Vec2 size, float textSi
     Object& caption = child(face, "Caption");
     stretched(caption, 8);
     engine::Label& text = label(caption, textSize, kText, engine::TextAlignH::Center, true);
+    text.minFontSize = textSize * 0.6f;
     return {&btn.addComponent<engine::Button>(), &text};
 }
 
@@ -59,7 +60,9 @@ engine::Label& caption(Object& parent, const char* name, Vec2 pos, Vec2 size, fl
                        engine::Color color = kText) {
     Object& o = child(parent, name);
     fromTopLeft(o, pos, size);
-    return label(o, textSize, color, engine::TextAlignH::Left);
+    engine::Label& text = label(o, textSize, color, engine::TextAlignH::Left);
+    text.minFontSize = textSize * 0.6f;
+    return text;
 }
 
 // A bar the finger drags: the kit's groove, its gold fill up to the value and a knob.

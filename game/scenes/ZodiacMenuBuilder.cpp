@@ -168,6 +168,8 @@ void buildDetails(Object& plate, ZodiacMenuPnlCtrl& ctrl, ViewMgr& view) {
                                   engine::TextAlignH::Center, true);
     ctrl.zodiacCondText = &textAt(plate, "zodiacCondText", {kPad, kTop + 150}, {width, 70}, 44,
                                   kGold, engine::TextAlignH::Center, true);
+    ctrl.zodiacNameText->minFontSize = 34;
+    ctrl.zodiacCondText->minFontSize = 28;
     // The caption goes with the condition: shown only while the constellation is locked.
     engine::Label& unlock = textAt(ctrl.zodiacCondText->object(), "unlockZodiacLabel", {0, -54},
                                    {width, 50}, 34, kSoftText, engine::TextAlignH::Center);

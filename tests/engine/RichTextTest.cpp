@@ -149,10 +149,17 @@ INSTANTIATE_TEST_SUITE_P(
                  40,
                  {"星空の博", "物館へよ", "うこそ"}},
         // "。" may not start a line: the character before it comes down too.
-        WrapCase{"ClosingPunctuationStaysBehind", "あいう。えお", 30, {"あい", "う。え", "お"}},
+        // ... and the last line, "お" alone, takes a character from the line above.
+        WrapCase{"ClosingPunctuationStaysBehind", "あいう。えお", 30, {"あい", "う。", "えお"}},
+        WrapCase{"NoLastLineOfTwoWhenTheLineAboveCanGiveOne",
+                 "歡迎來到星空博物館。",
+                 40,
+                 {"歡迎來到", "星空博", "物館。"}},
         // "「" may not end a line and "」" may not start one.
         WrapCase{"BracketsStayWithTheirText", "あい「うえ」", 30, {"あい", "「う", "え」"}},
-        WrapCase{"KoreanByCharacter", "박물관입니다", 30, {"박물관", "입니다"}},
+        WrapCase{"KoreanAtSpaces", "별이 빛나고 있어요.", 50, {"별이", "빛나고", "있어요."}},
+        WrapCase{
+            "AKoreanWordLongerThanTheLineByCharacter", "박물관입니다", 30, {"박물관", "입니다"}},
         WrapCase{"MixedScripts", "Lv 10 星座", 35, {"Lv 10", "星座"}},
         WrapCase{"HardBreaks", "a\n\nb<br>c", 100, {"a", "", "b", "c"}},
         WrapCase{"IconsWrapLikeCharacters", "<sprite=0><sprite=1><sprite=0>", 25, {"[][]", "[]"}},

@@ -254,4 +254,27 @@ TEST_F(SceneTestBed, ASlicedImageWithoutASpriteHasNoPieces) {
     EXPECT_EQ(img.slices(slices), 0);
 }
 
+TEST_F(SceneTestBed, ALabelTooBigForItsBoxShrinksToFitDownToItsSmallestSize) {
+    engine::FontMetrics metrics;  // every character as wide as the font is big
+    metrics.advance = [](char32_t, float size, bool) { return size; };
+    auto& label = rect("Name", screenCanvas(), {0, 0}, {100, 40})
+                      .addComponent<engine::Label>("카시오페이아자리", 20);  // 8 x 20 = 160 wide
+    label.wrap = false;
+    struct Case {
+        float minFontSize;
+        float width;  // of the laid-out line
+    };
+    for (const Case& c : {Case{0, 160}, Case{10, 100}, Case{15, 120}}) {
+        label.minFontSize = c.minFontSize;
+        const engine::TextLayout& layout = label.layout(metrics);
+        ASSERT_EQ(layout.lines.size(), 1u);
+        if (c.minFontSize == 10) {
+            EXPECT_LE(layout.width, c.width) << "fits the box";
+            EXPECT_GT(layout.width, 90) << "no smaller than it needs";
+        } else {
+            EXPECT_FLOAT_EQ(layout.width, c.width) << "min " << c.minFontSize;
+        }
+    }
+}
+
 }  // namespace
