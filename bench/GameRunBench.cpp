@@ -1,11 +1,12 @@
 // The whole game as a player's machine runs it: the real Main and UI scenes in a headless
 // runtime, a data directory with real files. One museum frame, an hour of headless play, what
-// a minute of idle play writes to disk, and the phases of a cold start.
+// a minute of idle play writes to disk, the phases of a cold start, and the memory over a day.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -213,5 +214,50 @@ void BM_StartMainFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartTitleFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StartMainFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The resident memory of this process now, in kilobytes (VmRSS of /proc/self/status).
+long residentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            long kb = 0;
+            status >> kb;
+            return kb;
+        }
+        status.ignore(1 << 12, '\n');
+    }
+    return -1;
+}
+
+// A simulated day of play in one process, headless, in steps of 0.1 s (the longest a window
+// steps): the resident memory once the museum has opened, after the first hour (pools filled,
+// texts drawn, every kind of event seen) and at the end of the day. A game that keeps what it
+// is done with grows from the hour to the end; it should stay flat within a megabyte.
+void BM_SoakDay(benchmark::State& state) {
+    QuietLog quiet;
+    constexpr float kStep = 0.1f;
+    for (auto _ : state) {
+        DataDir dir(true);
+        auto setup = openGame(dir.path(), state);
+        if (!setup) return;
+        engine::Runtime& rt = setup->runtime();
+        auto play = [&rt](double seconds) {
+            for (long i = std::lround(seconds / kStep); i > 0; --i) rt.step(kStep);
+        };
+        rt.scenes().loadScene("Main");
+        play(10);
+        const long opened = residentKb();
+        play(3600 - 10);
+        const long hour = residentKb();
+        play(86400 - 3600);
+        const long day = residentKb();
+        state.counters["rss_start_MB"] = static_cast<double>(opened) / 1024;
+        state.counters["rss_hour_MB"] = static_cast<double>(hour) / 1024;
+        state.counters["rss_end_MB"] = static_cast<double>(day) / 1024;
+        state.counters["rss_growth_MB"] = static_cast<double>(day - hour) / 1024;
+    }
+}
+BENCHMARK(BM_SoakDay)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,11 +20,15 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/ui/Label.h"
 #include "game/economy/DataMgr.h"
+#include "game/economy/UtilityMgr.h"
 #include "game/museum/MuseumMgr.h"
 #include "game/museum/VisitorMgr.h"
 #include "game/museum/VisitorObjCtrl.h"
 #include "game/museum/VisitorPopupObjCtrl.h"
+#include "game/ui/EntityMgr.h"
+#include "game/ui/PopupTextCtrlUI.h"
 #include "tests/game/VisitorHall.h"
+#include "tests/support/GameData.h"
 #include "tests/support/GameWorld.h"
 
 namespace lumenhall {
@@ -239,6 +244,58 @@ TEST(VisitorMgr, AFullMuseumKeepsToThePopupLimitAndLosesNoMoney) {
     EXPECT_EQ(mostPopups, data->visitorMoneyPopupMaxCount);
     EXPECT_EQ(earned() - before, BigInt(15 * 1826 * 12));
     EXPECT_EQ(mgr->popupPool->totalObjCount(), 13);  // the limit keeps the pool as it was made
+}
+
+// A payment over a thousand shows in the popup as the labels write amounts: 1826 as 1.83a.
+TEST(VisitorMgr, MoneyPopupsShowPaymentsOverAThousandInTheShortForm) {
+    GameWorld world;
+    world.start();
+    DataMgr::Instance()->visitorHeartRate = 0;
+    levelUpTo(30);  // 1826 a payment
+    std::set<std::string> shown;
+    for (int frame = 0; frame < 6 * 30; ++frame) {
+        world.frames(1);
+        for (const auto& popup : EntityMgr::Instance()->popupObjs) {
+            if (!popup) continue;
+            if (auto* ui = popup->getComponent<PopupTextCtrlUI>())
+                shown.insert(ui->thisText->text());
+        }
+    }
+    const std::string expected = "<sprite=0>" + UtilityMgr::ToReadableString(BigInt(1826));
+    EXPECT_EQ(shown, std::set<std::string>{expected});
+    EXPECT_EQ(expected, "<sprite=0>1.83a");
+}
+
+// The museum's earnings do not depend on how the frames fall: a window steps unevenly, up to
+// a tenth of a second at a time, and a minute of a full museum pays the same.
+TEST(VisitorMgr, AFullMuseumEarnsTheSameInUnevenFrames) {
+    struct Case {
+        const char* name;
+        std::initializer_list<float> frames;
+    };
+    for (const Case& c : {Case{"tenths", {0.1f}},
+                          Case{"uneven", {0.1f, 1.0f / 60, 0.05f, 0.0333f, 0.07f, 0.001f}}}) {
+        SCOPED_TRACE(c.name);
+        GameWorld world;
+        world.start();
+        VisitorMgr* mgr = VisitorMgr::Instance();
+        DataMgr::Instance()->visitorHeartRate = 0;
+        levelUpTo(30);
+        world.seconds(80, c.frames);
+        ASSERT_EQ(mgr->visitorNowCount, 15);
+        const BigInt before = earned();
+        const BigInt walletBefore = money();
+        world.seconds(60, c.frames);
+        EXPECT_EQ(earned() - before, BigInt(15 * 1826 * 12));
+        // The wallet on disk is never more than a second of payments behind, and the label
+        // counts between what it showed and what the wallet holds.
+        world.seconds(1.5, c.frames);
+        const BigInt onDisk = testing::moneyOnDisk(world.dataDir());
+        EXPECT_LE(onDisk, money());
+        EXPECT_GE(onDisk, money() - BigInt(15 * 1826));
+        EXPECT_GT(DataMgr::Instance()->dispMoneyNum, walletBefore);
+        EXPECT_LE(DataMgr::Instance()->dispMoneyNum, money());
+    }
 }
 
 TEST(VisitorMgr, AVisitorWhoLeavesGoesBackToThePoolAndTheNextCheckLetsAnotherIn) {

@@ -1,5 +1,6 @@
 #include "tests/support/GameWorld.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/audio/AudioSystem.h"
@@ -67,6 +68,18 @@ bool GameWorld::started() const {
 
 void GameWorld::frames(int count) {
     for (int i = 0; i < count; ++i) runtime().step(kFrame);
+}
+
+void GameWorld::seconds(double s, std::initializer_list<float> frameLengths) {
+    double played = 0;
+    while (played + 1e-6 < s) {
+        for (float dt : frameLengths) {
+            if (played + 1e-6 >= s) break;
+            const float step = static_cast<float>(std::min<double>(dt, s - played));
+            runtime().step(step);
+            played += step;
+        }
+    }
 }
 
 void GameWorld::restart() {

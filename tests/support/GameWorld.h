@@ -5,6 +5,7 @@
 // on the same files.
 
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,8 @@ public:
     void start(int maxFrames = 30);
     void frames(int count);
     void seconds(double s) { frames(static_cast<int>(s * 30.0 + 0.5)); }
+    // `s` seconds in frames of the given lengths, taken in turn (uneven, as a window steps).
+    void seconds(double s, std::initializer_list<float> frameLengths);
     // A finger down and up on the element (or the screen point), a frame each.
     void tap(const engine::Object& element) { testing::tap(runtime(), element, kFrame); }
     void tap(engine::Vec2 at) { testing::tap(runtime(), at, kFrame); }
