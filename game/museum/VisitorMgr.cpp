@@ -108,9 +108,11 @@ void VisitorMgr::showMoneyPopup(VisitorObjCtrl& visitor, int64_t num) {
     holder->object().setActive(true);
     holder->ShowMoneyPopup({p.x, kPopupHeight, p.z}, num);
     ++moneyPopupCount;
-    engine::timer(kPopupCountSec)
-        .subscribe([this](const int64_t&) { --moneyPopupCount; })
-        .addTo(*this);
+    // Not bound to the manager: a binding for every popup would pile up as long as the museum
+    // is open. The manager is looked up when the time is up; one that is gone counts nothing.
+    engine::timer(kPopupCountSec).subscribe([self = engine::Ref<VisitorMgr>(this)](const int64_t&) {
+        if (VisitorMgr* mgr = self.get()) --mgr->moneyPopupCount;
+    });
 }
 
 }  // namespace lumenhall
