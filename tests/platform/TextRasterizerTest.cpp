@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
 #include "engine/core/Log.h"
 #include "platform/DemoScene.h"
 
@@ -24,6 +29,28 @@ TEST_F(TextRasterizerTest, TheFourScriptsHaveEveryGlyph) {
     for (const char* sample : {"Lumenhall", "ルーメンホール 星の博物館", "星空博物館",
                                "별빛 박물관", "0123456789,.%+ 。、「」…"}) {
         EXPECT_TRUE(text->missingCodePoints(utf8ToUtf32(sample)).empty()) << sample;
+    }
+}
+
+// Every text the game ships, in the faces its language opens: no code point without a glyph.
+// Rich-text tags are left in (their letters are Latin); the ideographic space and the
+// punctuation of each script are where a face would fall short.
+TEST_F(TextRasterizerTest, EveryShippedTextHasGlyphsInItsLanguagesFaces) {
+    for (const char* lang : {"ja", "en", "zhtw", "ko"}) {
+        SCOPED_TRACE(lang);
+        auto text = open(lang);
+        ASSERT_TRUE(text);
+        const std::filesystem::path file = std::filesystem::path(LUMENHALL_ASSET_DIR) / "master" /
+                                           ("text_" + std::string(lang) + ".json");
+        std::ifstream in(file);
+        ASSERT_TRUE(in) << file;
+        const nlohmann::json table = nlohmann::json::parse(in);
+        ASSERT_FALSE(table.at("items").empty());
+        for (const auto& item : table.at("items")) {
+            const std::string shown = item.at("text").get<std::string>();
+            EXPECT_TRUE(text->missingCodePoints(utf8ToUtf32(shown)).empty())
+                << item.at("id").get<std::string>() << ": " << shown;
+        }
     }
 }
 
