@@ -69,6 +69,7 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     Quat worldRot = rotation();
     Vec3 worldScale = lossyScale();
     bool wasActive = owner_.activeInHierarchy();
+    hierarchyChanged();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);

@@ -2,6 +2,7 @@
 // Position, rotation and scale of an object, local to its parent, and the
 // parent/child links of the hierarchy. World values are computed on demand.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -60,7 +61,15 @@ public:
     int siblingIndex() const;
     void setAsLastSibling();
 
+    // Counts every change of a parent and every object switched on or off, in every runtime:
+    // what is laid out against the hierarchy (the UI's rectangles) is laid out again only when
+    // it moved on.
+    static std::uint64_t hierarchyChanges() { return hierarchyChanges_; }
+    static void hierarchyChanged() { ++hierarchyChanges_; }
+
 private:
+    static inline std::uint64_t hierarchyChanges_ = 0;
+
     friend class Runtime;
 
     Object& owner_;

@@ -69,8 +69,10 @@ void Canvas::fitToScreen(float w, float h) {
     }
     scaleFactor_ = s;
     RectTransform& r = rectTransform();
-    r.setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    r.setPivot({0.5f, 0.5f});
+    const Vec2 centre{0.5f, 0.5f};
+    // Only what differs, so a screen that stays the same changes no rectangle.
+    if (!(r.anchorMin() == centre) || !(r.anchorMax() == centre)) r.setAnchors(centre, centre);
+    if (!(r.pivot() == centre)) r.setPivot(centre);
     r.setSizeDelta({w / s, h / s});
     // Screen-space roots are meant to be scene roots; world values keep them
     // right even under a plain parent.
@@ -90,6 +92,12 @@ void Canvas::updateAll(Runtime& runtime) {
             if (cam) c->transform().setRotation(cam->transform().rotation());
         }
         if (!c->object().activeInHierarchy()) continue;
+        // Laid out again only when a rectangle's size, anchors or pivot changed, or the
+        // hierarchy did (a parent, an object switched on): positions set directly are placed
+        // at once, and moves through the Transform are taken back when read.
+        const LayoutStamp stamp{Transform::hierarchyChanges(), RectTransform::changes()};
+        if (c->laidOut_ == stamp) continue;
+        c->laidOut_ = stamp;
         // The root as it places itself; below it, parents first, each handing its rectangle
         // down, so no rectangle looks its parents up again.
         RectTransform& rootRect = c->rectTransform();

@@ -8,6 +8,8 @@
 // by the cameras whose cullingMask has its layer, after their 3D. Canvases
 // below another canvas are part of that root.
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -65,7 +67,12 @@ protected:
 private:
     static void layOutChildren(Object& parent, const Rect* parentRect);
 
+    struct LayoutStamp {
+        std::uint64_t hierarchy = 0, rectangles = 0;
+        bool operator==(const LayoutStamp&) const = default;
+    };
     float scaleFactor_ = 1;
+    std::optional<LayoutStamp> laidOut_;  // what the rectangles below were last laid out at
 };
 
 }  // namespace engine

@@ -87,6 +87,7 @@ void RectTransform::setAnchorMax(Vec2 a) {
 }
 
 void RectTransform::setAnchors(Vec2 min, Vec2 max) {
+    ++changes_;
     Vec2 p = anchoredPosition();
     anchorMin_ = min;
     anchorMax_ = max;
@@ -94,12 +95,14 @@ void RectTransform::setAnchors(Vec2 min, Vec2 max) {
 }
 
 void RectTransform::setPivot(Vec2 pv) {
+    ++changes_;
     Vec2 p = anchoredPosition();
     pivot_ = pv;
     setAnchoredPosition(p);
 }
 
 void RectTransform::stretch(float left, float bottom, float right, float top) {
+    ++changes_;
     anchorMin_ = {0, 0};
     anchorMax_ = {1, 1};
     sizeDelta_ = {-(left + right), -(bottom + top)};
@@ -111,7 +114,7 @@ void RectTransform::stretch(float left, float bottom, float right, float top) {
 void RectTransform::setSize(Vec2 size) {
     Rect parent = parentRect();
     Vec2 anchorBox = mul(parent.size(), anchorMax_ - anchorMin_);
-    sizeDelta_ = size - anchorBox;
+    setSizeDelta(size - anchorBox);
 }
 
 Rect RectTransform::rect() const {

@@ -16,6 +16,8 @@
 // tween, a pooled popup placed at a local point) is taken back into
 // anchoredPosition at the next read. z is left alone.
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
 #include "engine/math/Rect.h"
@@ -39,7 +41,10 @@ public:
     void setAnchorMax(Vec2 a);
     void setAnchors(Vec2 min, Vec2 max);
     void setPivot(Vec2 p);
-    void setSizeDelta(Vec2 s) { sizeDelta_ = s; }
+    void setSizeDelta(Vec2 s) {
+        if (!(s == sizeDelta_)) ++changes_;
+        sizeDelta_ = s;
+    }
     void setAnchoredPosition(Vec2 p);
     // Stretches to the parent's rectangle with the given insets (left, bottom,
     // right, top), anchors 0..1.
@@ -70,7 +75,18 @@ public:
     // walk down the hierarchy knows it; returns this rectangle, for the children.
     Rect syncLayoutIn(const Rect* parent) const;
 
+    // Counts every change of a rectangle's anchors, pivot or size (what the rectangles below it
+    // are laid out against), and every rectangle made or gone, in every runtime (see
+    // Canvas::updateAll). A move is not one: it places the rectangle itself at once.
+    static std::uint64_t changes() { return changes_; }
+
+protected:
+    void awake() override { ++changes_; }
+    void onDestroy() override { ++changes_; }
+
 private:
+    static inline std::uint64_t changes_ = 0;
+
     Rect rectIn(const Rect& parent) const;
     void writePosition(Vec2 ref) const;
     Vec2 anchorReference(const Rect& parent) const;
