@@ -71,8 +71,9 @@ record() { printf '%s\t%s\t%s\n' "$1" "$2" "$3" >>"$results"; }  # side figure v
 benchmarks='BM_MuseumFrame|BM_HeadlessHourOnDisk|BM_HeadlessHourOnTmpfs|BM_IdleMinuteSaves|BM_Start|BM_Readable|^scientific3(Parts)?/300$'
 bench_once() {  # side
   local out=$work/$1.bench.json
+  # The report goes to its own file: a headless run inside a benchmark prints its summary.
   run "$work/$1/build/release/bench/lumen_bench" --benchmark_filter="$benchmarks" \
-    --benchmark_format=json >"$out" 2>/dev/null
+    --benchmark_out="$out" --benchmark_out_format=json >/dev/null 2>&1
   python3 - "$out" "$1" >>"$results" <<'EOF'
 import json, sys
 data = json.load(open(sys.argv[1]))
