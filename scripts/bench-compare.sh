@@ -56,8 +56,11 @@ for side in old new; do
   sha=$old_sha
   [ "$side" = new ] && sha=$new_sha
   git -C "$repo" worktree add --detach "$work/$side" "$sha" >/dev/null 2>&1
-  # The same benchmarks on both sides.
-  git -C "$work/$side" checkout "$new_sha" -- bench
+  # The same benchmarks on both sides: NEW_REF's sources, linked as the game run needs.
+  git -C "$work/$side" checkout "$new_sha" -- 'bench/*.cpp'
+  grep -q lumen_app "$work/$side/bench/CMakeLists.txt" ||
+    sed -i 's/target_link_libraries(lumen_bench PRIVATE lumen_game/target_link_libraries(lumen_bench PRIVATE lumen_app lumen_content lumen_game/' \
+      "$work/$side/bench/CMakeLists.txt"
   echo "building $side ($(git -C "$repo" log -1 --format='%h %s' "$sha" | cut -c1-70))" >&2
   (cd "$work/$side" && cmake --preset release -DLUMENHALL_BENCH=ON "${launcher[@]}" >/dev/null &&
     cmake --build --preset release -j"$jobs" >"$work/$side.build.log" 2>&1) ||
