@@ -404,3 +404,25 @@ TEST_F(WindowedRun, GalleryWritesEveryScreenAtFullSizeInTheLanguageAsked) {
     EXPECT_NE(log.find("\xEB\xB0\x95\xEB\xAC\xBC\xEA\xB4\x80"), std::string::npos)  // "museum"
         << log;
 }
+
+namespace {
+
+// The game itself in the window, a finger going through a menu: the menu button opens the
+// second group, its constellation button the constellation menu, whose project button on a
+// locked constellation answers with the dialog that says why. Positions are the reference
+// layout's (1080 x 1920, top left).
+TEST_F(WindowedRun, ATapThroughTheMenusInMainReachesTheConstellationMenuAndItsAnswer) {
+    const std::string taps =
+        "1.0 press 960 1800\n1.1 release 960 1800\n"  // the menu button
+        "1.6 press 760 1810\n1.7 release 760 1810\n"  // Constellations
+        "2.6 press 540 1546\n2.7 release 540 1546\n"  // Project, Cassiopeia still locked
+        "3.5 quit\n";
+    RunResult r =
+        run("--scene Main --fixed-step 30 --unpaced --script " + quoted(script(taps).string()),
+            "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LANGUAGE=en LANG=en_US.UTF-8");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("dialog: This constellation isn't available yet."), std::string::npos)
+        << r.err;
+}
+
+}  // namespace
