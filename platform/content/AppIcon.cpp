@@ -32,9 +32,8 @@ float tileDistance(float u, float v) {
            kCorner;
 }
 
-// The sky tile at one sample point: gradient and stars, or nothing outside the corners.
+// The sky of the tile at one point: gradient and stars.
 Color sky(float u, float v) {
-    if (tileDistance(u, v) > 0) return Color::clear();
     Color c = lerp(kSkyTop, kSkyBottom, v);
     for (const Glint& s : kStars) {
         float d = std::hypot(u - s.x, v - s.y);
@@ -63,24 +62,14 @@ std::shared_ptr<engine::Texture> makeAppIcon(int size) {
     std::shared_ptr<engine::Texture> planet = makeIcon(Icon::Planet, planetSize);
     const int planetX = (size - planetSize) / 2, planetY = size - planetSize - size / 12;
 
-    constexpr int kSamples = 4;
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
-            // The tile's edge is smoothed by 4x4 samples; the planet is already smooth.
-            float r = 0, g = 0, b = 0, a = 0;
-            for (int sy = 0; sy < kSamples; ++sy) {
-                for (int sx = 0; sx < kSamples; ++sx) {
-                    float u = (static_cast<float>(x) + (sx + 0.5f) / kSamples) / size;
-                    float v = (static_cast<float>(y) + (sy + 0.5f) / kSamples) / size;
-                    Color c = sky(u, v);
-                    r += c.r * c.a;
-                    g += c.g * c.a;
-                    b += c.b * c.a;
-                    a += c.a;
-                }
-            }
-            Color tile =
-                a > 0 ? Color{r / a, g / a, b / a, a / (kSamples * kSamples)} : Color::clear();
+            const float u = (static_cast<float>(x) + 0.5f) / size;
+            const float v = (static_cast<float>(y) + 0.5f) / size;
+            // The tile's edge is smoothed by its distance from the pixel's centre, in pixels;
+            // the planet comes smooth from its own painter.
+            const float coverage = std::clamp(0.5f - tileDistance(u, v) * size, 0.0f, 1.0f);
+            const Color tile = sky(u, v).withAlpha(coverage);
             icon->setPixel(x, y, over(tile, planet->pixel(x - planetX, y - planetY)));
         }
     }
