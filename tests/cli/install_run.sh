@@ -41,8 +41,8 @@ run_installed() {
   grep -q "Master data from $root/share/lumenhall (beside the binary)" "$dir/$name.err" ||
     { grep "Master data" "$dir/$name.err"; fail "the $name game did not take its own data"; }
   grep -q 'planet level    1' "$dir/$name.out" || { cat "$dir/$name.out"; fail "the $name game printed no summary"; }
-  "$root/bin/lumenhall" --version | grep -q '^lumenhall [0-9]' || fail "$name lumenhall --version"
-  "$root/bin/lumenhall-backend" --version | grep -q '^lumenhall-backend [0-9]' || fail "$name lumenhall-backend --version"
+  [[ "$("$root/bin/lumenhall" --version)" =~ ^lumenhall\ [0-9] ]] || fail "$name lumenhall --version"
+  [[ "$("$root/bin/lumenhall-backend" --version)" =~ ^lumenhall-backend\ [0-9] ]] || fail "$name lumenhall-backend --version"
 }
 
 cmake --install "$build" --prefix "$dir/prefix" >/dev/null
@@ -71,7 +71,8 @@ run_installed "$dir/root/usr" package
 if [ "$sanitized" != "ON" ]; then
   for bin in "$dir"/root/usr/bin/*; do
     for lib in $(readelf -d "$bin" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
-      path="$(ldconfig -p | awk -v l="$lib" '$1 == l {print $NF; exit}')"
+      # awk reads the whole list: leaving early would break ldconfig's pipe under pipefail.
+      path="$(ldconfig -p | awk -v l="$lib" '$1 == l && !found {print $NF; found = 1}')"
       [ -n "$path" ] || fail "$lib of $bin is not on this machine"
       owner="$(dpkg -S "$(readlink -f "$path")" 2>/dev/null || dpkg -S "$path")"
       owner="${owner%%:*}"
