@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -22,6 +24,7 @@
 #include "game/core/WaitingPnlCtl.h"
 #include "game/museum/VisitorObjCtrl.h"
 #include "game/save/SaveMgr.h"
+#include "game/scenes/MainWorld.h"
 #include "game/sky/SkyMgr.h"
 #include "game/ui/DialogPnlCtrl.h"
 #include "game/ui/MainMenuPnlCtrl.h"
@@ -77,7 +80,9 @@ void openMenu(MenuType menu) {
     if (ViewMgr* v = view()) v->setMenuUI(menu);
 }
 
-VisitorObjCtrl* visitorNearestCentre(engine::Runtime& runtime) {
+// The visitor nearest the main view among those it shows whole (the view is about 0.6 m
+// wide per metre away from it, and the planet hides the hall's back half).
+VisitorObjCtrl* visitorInView(engine::Runtime& runtime) {
     engine::Scene* scene = runtime.scenes().activeScene();
     if (!scene) return nullptr;
     VisitorObjCtrl* best = nullptr;
@@ -85,9 +90,9 @@ VisitorObjCtrl* visitorNearestCentre(engine::Runtime& runtime) {
     for (const auto& object : scene->objects()) {
         auto* visitor = object->getComponent<VisitorObjCtrl>();
         if (!visitor || !object->activeInHierarchy() || visitor->IsHeart()) continue;
-        // The hall's middle, in front of the pedestal, is where the main view looks.
-        engine::Vec3 p = object->transform().position();
-        float d = p.x * p.x + (p.z + 2) * (p.z + 2);
+        const engine::Vec3 p = object->transform().position() - kVcamMainPosition;
+        const bool inView = std::abs(p.x) < 0.28f * p.z - 0.4f && p.z > 4;
+        const float d = inView ? p.z : 1000 + std::abs(p.x) / std::max(p.z, 0.1f);
         if (d < bestDistance) {
             bestDistance = d;
             best = visitor;
@@ -163,13 +168,14 @@ std::vector<Shot> shots(engine::Runtime& runtime) {
     list.push_back({"", gameRunning, nullptr, 5.0});  // the show ends, the top UI comes back
     list.push_back({"meteor", gameRunning,
                     [] {
+                        closeMenuAndDialog();
                         if (SkyMgr* sky = SkyMgr::Instance()) sky->createMeteor();
                     },
-                    1.2});
+                    0.7});
     list.push_back({"heart", gameRunning,
                     [&runtime] {
-                        if (VisitorObjCtrl* visitor = visitorNearestCentre(runtime))
-                            visitor->showHeart();
+                        closeMenuAndDialog();
+                        if (VisitorObjCtrl* visitor = visitorInView(runtime)) visitor->showHeart();
                     },
                     1.2});
     return list;

@@ -9,6 +9,7 @@
 #include "game/audio/AudioMgr.h"
 #include "game/camera/CameraMgr.h"
 #include "game/economy/DataMgr.h"
+#include "game/economy/UtilityMgr.h"
 #include "game/master/MstMgr.h"
 #include "game/museum/ExhibitMgr.h"
 #include "game/museum/MuseumMgr.h"
@@ -128,7 +129,9 @@ void GameMgr::doOfflineReward() {
     if (money == 0 && shards == 0) return;
     // The dialog only tells: the amounts are paid at once, whatever the player does with it.
     with<ViewMgr>([&](ViewMgr& view) {
-        view.showDialogFromIdFormat("back_to_game", {money.format("N0"), shards.format("N0")});
+        // In the currency bar's own form, so the same amount reads the same in both places.
+        view.showDialogFromIdFormat("back_to_game", {UtilityMgr::ToReadableString(money),
+                                                     UtilityMgr::ToReadableString(shards)});
     });
     with<DataMgr>([&](DataMgr& data) {
         data.addMoney(money);

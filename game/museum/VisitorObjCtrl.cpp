@@ -14,6 +14,7 @@
 #include "game/museum/MuseumMgr.h"
 #include "game/museum/VisitorStateIdle.h"
 #include "game/museum/VisitorStateWalk.h"
+#include "game/ui/BurstFx.h"
 #include "game/ui/EntityMgr.h"
 
 namespace lumenhall {
@@ -79,6 +80,10 @@ void VisitorObjCtrl::onPointerClick(const engine::PointerEventData&) {
     engine::Log::info("visitor clicked!");
     if (!IsHeart()) return;
     tapHeartAction.raise(*this);
+    if (BurstFx* burst = heartBurst.get()) {
+        if (engine::Object* bubble = bubbleUI.get())
+            burst->play(bubble->transform().localPosition());
+    }
     hideHeart();
 }
 

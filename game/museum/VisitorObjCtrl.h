@@ -24,6 +24,8 @@
 
 namespace lumenhall {
 
+class BurstFx;
+
 class VisitorObjCtrl : public engine::Component, public engine::PointerHandler {
 public:
     using Action = VisitorEvent::Handler;
@@ -40,6 +42,7 @@ public:
     std::vector<engine::Ref<engine::Animator>> visitorAnims;  // the models; one is shown
 
     engine::Ref<engine::Object> bubbleUI;  // the heart bubble; shown = the visitor has a heart
+    engine::Ref<BurstFx> heartBurst;       // played where a tapped heart was; may be unset
     VisitorStateMachine stateMachine;
     VisitorEvent enterMuseumAction;
     VisitorEvent exitMuseumAction;

@@ -1,13 +1,16 @@
 #include "game/scenes/EntityTemplates.h"
 
+#include <cmath>
+
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiContext.h"
 #include "engine/ui/UiGroup.h"
-#include "game/master/SprMgr.h"
+#include "game/scenes/UiLook.h"
 #include "game/sky/FxObjCtrl.h"
+#include "game/sky/MeteorFx.h"
 #include "game/ui/BubbleUICtrl.h"
 #include "game/ui/PopupTextCtrl.h"
 #include "game/ui/PopupTextCtrlUI.h"
@@ -16,10 +19,8 @@ namespace lumenhall {
 namespace {
 
 constexpr float kDrawScale = 0.01f;  // container units per canvas unit of the art
-constexpr int kMeteorSprId = 7;      // the sprite manager's meteor icon
 constexpr engine::Color kMoneyGold{1.0f, 0.86f, 0.35f, 1};
 constexpr engine::Color kPlateColor{0.04f, 0.05f, 0.14f, 0.6f};  // no plate art: a tinted rectangle
-constexpr engine::Color kBubbleColor{1, 1, 1, 0.92f};
 
 // A child laid out in canvas units and scaled down to the container's units.
 engine::Object& drawnChild(engine::Object& parent, const char* name, engine::Vec2 size) {
@@ -90,29 +91,39 @@ engine::Prefab bubbleUITemplate() {
                 engine::Object& body = drawnChild(bubble, "Body", {100, 100});
                 // Taps go through to the visitor below, which owns the heart's tap.
                 auto& plate = stretchedChild(body, "Bg").addComponent<engine::Image>();
-                plate.color = kBubbleColor;
+                plate.sprite = uilook::kitSprite(uilook::Kit::Bubble);
                 plate.raycastTarget = false;
                 engine::Object& iconObj = body.scene().createObject("Icon", &body);
-                iconObj.addComponent<engine::RectTransform>(engine::Vec2{72, 72});
+                iconObj.addComponent<engine::RectTransform>(engine::Vec2{62, 62})
+                    .setAnchoredPosition({0, 6});  // the bubble's round part sits above its tail
                 auto& icon = iconObj.addComponent<engine::Image>();
                 icon.preserveAspect = true;
                 icon.raycastTarget = false;
-                bubble.addComponent<BubbleUICtrl>().iconImg = &icon;
+                auto& ctrl = bubble.addComponent<BubbleUICtrl>();
+                ctrl.iconImg = &icon;
+                ctrl.body = &body;
             }};
 }
 
 engine::Prefab fxTemplate() {
     return {"Fx", [](engine::Object& fx) {
-                fx.addComponent<FxObjCtrl>();  // gone after its lifetime (1 s)
+                fx.addComponent<FxObjCtrl>().lifetime = MeteorFx::kFlightSec;
                 engine::Object& canvas = facingCanvas(fx, {150, 150});
-                engine::Object& picture = stretchedChild(canvas, "Meteor");
-                auto& image = picture.addComponent<engine::Image>();
-                image.preserveAspect = true;
-                image.raycastTarget = false;
-                if (SprMgr* sprites = SprMgr::Instance()) {
-                    image.sprite =
-                        fx.runtime().ui().sprites.find(sprites->getAssetSpr(kMeteorSprId));
-                }
+                auto& group = canvas.addComponent<engine::UiGroup>();
+                group.blocksRaycasts = false;
+                // The streak's head at the object, its trail behind it along the flight.
+                engine::Object& streak = canvas.scene().createObject("Streak", &canvas);
+                auto& rect = streak.addComponent<engine::RectTransform>(engine::Vec2{1500, 110});
+                rect.setPivot({1, 0.5f});
+                const engine::Vec2 d = MeteorFx::kScreenDirection;
+                streak.transform().setLocalEulerAngles(
+                    {0, 0, std::atan2(d.y, d.x) * engine::kRadToDeg});
+                engine::Image& trail = uilook::kitImage(streak, uilook::Kit::Streak, false);
+                trail.color = {0.9f, 0.95f, 1, 1};
+                engine::Object& head = canvas.scene().createObject("Meteor", &canvas);
+                head.addComponent<engine::RectTransform>(engine::Vec2{170, 170});
+                uilook::kitImage(head, uilook::Kit::Star, false);
+                fx.addComponent<MeteorFx>().group = &group;
             }};
 }
 

@@ -15,7 +15,7 @@ namespace {
 using engine::Color;
 using engine::Vec2;
 
-constexpr std::size_t kKitCount = static_cast<std::size_t>(Kit::MenuBackdrop) + 1;
+constexpr std::size_t kKitCount = static_cast<std::size_t>(Kit::Bubble) + 1;
 
 float clamp01(float v) {
     return std::clamp(v, 0.0f, 1.0f);
@@ -160,6 +160,58 @@ std::shared_ptr<engine::Sprite> drawBackdrop() {
     return sprite;
 }
 
+// A picture of `w` x `h` texels from a function of (u, v) in 0..1, v up.
+template <class F>
+std::shared_ptr<engine::Sprite> drawField(const char* name, int w, int h, F colourAt) {
+    auto texture = std::make_shared<engine::Texture>(name, w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            texture->setPixel(x, y, colourAt((x + 0.5f) / w, 1 - (y + 0.5f) / h));
+        }
+    }
+    auto sprite = std::make_shared<engine::Sprite>();
+    sprite->name = name;
+    sprite->texture = std::move(texture);
+    return sprite;
+}
+
+std::shared_ptr<engine::Sprite> drawStar() {
+    return drawRound("KitStar", 128, [](Vec2 p) {
+        const float r = std::hypot(p.x, p.y);
+        const float core = std::exp(-r * r * 180);
+        const float halo = 0.55f * std::exp(-r * r * 14) * (1 - smoothstep(0.7f, 1.0f, r));
+        const float rays = 0.5f * (std::exp(-std::abs(p.x) * 60) + std::exp(-std::abs(p.y) * 60)) *
+                           std::pow(std::max(0.0f, 1 - r), 2.5f);
+        const float a = clamp01(core + halo + rays);
+        // White at the heart, a cool blue in the halo.
+        const float white = clamp01(core * 1.5f + rays);
+        return Color{0.75f + 0.25f * white, 0.85f + 0.15f * white, 1, a};
+    });
+}
+
+std::shared_ptr<engine::Sprite> drawBubble() {
+    return drawRound("KitBubble", 128, [](Vec2 p) {
+        // The body a circle a little above the centre, the tail a rounded point below it.
+        const Vec2 c{p.x, p.y - 0.1f};
+        const float body = std::hypot(c.x, c.y) - 0.78f;
+        const float ty = p.y + 0.78f;  // 0 at the tail's tip
+        const float tail = std::max(std::abs(p.x) - std::clamp(ty, 0.0f, 0.3f) * 0.7f, -ty);
+        const float d = std::min(body, tail);
+        const float px = 64;
+        const float cover = clamp01((0.0f - d) * px + 0.5f);
+        Color c1 = mix({1, 1, 1, 1}, {0.86f, 0.90f, 1.0f, 1}, clamp01(0.5f - p.y * 0.6f));
+        c1 = mix(c1, {0.62f, 0.70f, 0.95f, 1}, clamp01((d + 0.05f) * px * 0.5f));  // a rim
+        // A highlight at the upper left, as on glass.
+        const float shine =
+            std::exp(-((p.x + 0.35f) * (p.x + 0.35f) + (p.y - 0.42f) * (p.y - 0.42f)) * 30);
+        c1 = mix(c1, {1, 1, 1, 1}, clamp01(shine));
+        const float shadow = 0.35f * (1 - smoothstep(-0.02f, 0.12f, d));
+        const float a = cover + shadow * (1 - cover);
+        const float k = cover / std::max(a, 1e-4f);
+        return Color{c1.r * k, c1.g * k, c1.b * k, a * 0.96f};
+    });
+}
+
 Plate buttonPlate(Color top, Color bottom, Color rim, float highlight) {
     return {96, 112, 10, 26, 3, top, bottom, rim, 0.55f, 9, 4, highlight};
 }
@@ -246,6 +298,42 @@ std::shared_ptr<engine::Sprite> make(Kit kit) {
             return drawGlow();
         case Kit::MenuBackdrop:
             return drawBackdrop();
+        case Kit::Star:
+            return drawStar();
+        case Kit::LineGlow:
+            return drawField("KitLineGlow", 4, 32, [](float, float v) {
+                const float x = std::abs(v * 2 - 1);
+                return Color{0.8f, 0.9f, 1,
+                             clamp01(std::exp(-x * x * 40) + 0.45f * (1 - x) * (1 - x))};
+            });
+        case Kit::Ring:
+            return drawRound("KitRing", 128, [](Vec2 p) {
+                const float r = std::hypot(p.x, p.y);
+                const float a = std::exp(-(r - 0.85f) * (r - 0.85f) * 300) +
+                                0.25f * std::exp(-(r - 0.85f) * (r - 0.85f) * 30);
+                return Color{1, 0.95f, 0.8f, clamp01(a)};
+            });
+        case Kit::Beam:
+            return drawField("KitBeam", 32, 64, [](float u, float v) {
+                const float x = std::abs(u * 2 - 1);
+                const float across = std::exp(-x * x * 9) * (1 - x);
+                // v = 0 at the source, 1 at the far end, where it spreads into the sky.
+                const float along = (0.35f + 0.65f * (1 - v)) * smoothstep(0.0f, 0.04f, v) *
+                                    (1 - smoothstep(0.8f, 1.0f, v));
+                return Color{0.70f, 0.82f, 1, clamp01(across * along)};
+            });
+        case Kit::Streak:
+            return drawField("KitStreak", 256, 32, [](float u, float v) {
+                const float y = std::abs(v * 2 - 1);
+                const float head = std::exp(-((1 - u) * (1 - u) * 900 + y * y * 30));
+                const float width = 0.15f + 0.55f * u;  // the trail narrows towards its end
+                const float trail = std::pow(u, 2.2f) * std::exp(-(y * y) / (width * width) * 3);
+                const float a = clamp01(head * 1.2f + trail * 0.9f);
+                const float white = clamp01(head * 2 + u * u * 0.6f);
+                return Color{0.65f + 0.35f * white, 0.80f + 0.20f * white, 1, a};
+            });
+        case Kit::Bubble:
+            return drawBubble();
     }
     return nullptr;
 }
@@ -303,7 +391,7 @@ engine::Image& kitImage(engine::Object& o, Kit look, bool takesTouches) {
     image->sprite = kitSprite(look);
     image->color = engine::Color::white();
     image->raycastTarget = takesTouches;
-    image->sliced = look != Kit::Badge && look != Kit::Glow && look != Kit::MenuBackdrop;
+    image->sliced = marginOf(look) > 0;
     image->outset = image->sliced ? kitOutset(look) : 0;
     return *image;
 }

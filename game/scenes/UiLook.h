@@ -53,6 +53,13 @@ enum class Kit {
     Badge,             // a round red "something to do here" mark
     Glow,              // a soft round light (halos, the logo, beacons)
     MenuBackdrop,      // a shade rising from the bottom edge behind an open menu
+    // Lights for the sky and the hall (additive, on meshes and world-space canvases).
+    Star,      // a bright core with a halo and four soft rays
+    LineGlow,  // across a constellation's line: a bright core fading to both edges
+    Ring,      // a thin bright ring, for bursts
+    Beam,      // across a beam of light, fading to its edges and towards its far end
+    Streak,    // a meteor: a bright head on the right, its trail fading to the left
+    Bubble,    // a round speech bubble with a tail at the bottom, lit from the top left
 };
 // The shared picture of `kit`.
 std::shared_ptr<engine::Sprite> kitSprite(Kit kit);

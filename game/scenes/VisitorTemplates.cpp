@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
@@ -14,13 +15,17 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiGroup.h"
 #include "game/museum/VisitorMgr.h"
 #include "game/museum/VisitorObjCtrl.h"
 #include "game/museum/VisitorObjPool.h"
 #include "game/museum/VisitorPopupObjCtrl.h"
 #include "game/museum/VisitorPopupObjPool.h"
 #include "game/scenes/MainSceneSettings.h"
+#include "game/scenes/UiLook.h"
+#include "game/ui/BurstFx.h"
 
 namespace lumenhall {
 namespace {
@@ -161,6 +166,26 @@ engine::Animator& buildModel(Object& visitor, const char* name, const Parts& par
     return animator;
 }
 
+// The pop of a tapped heart: a ring of light and a soft glow that swell and fade.
+BurstFx& heartBurst(Object& holder) {
+    Object& burst = holder.scene().createObject("HeartBurst", &holder);
+    burst.addComponent<engine::RectTransform>(engine::Vec2{1, 1});
+    auto& group = burst.addComponent<engine::UiGroup>();
+    group.blocksRaycasts = false;
+    for (auto [name, kit, tint] :
+         {std::tuple{"Glow", uilook::Kit::Glow, Color{1.0f, 0.55f, 0.65f, 0.8f}},
+          std::tuple{"Ring", uilook::Kit::Ring, Color{1.0f, 0.85f, 0.9f, 1}}}) {
+        Object& o = holder.scene().createObject(name, &burst);
+        o.addComponent<engine::RectTransform>().stretch();
+        engine::Image& image = uilook::kitImage(o, kit, false);
+        image.color = tint;
+    }
+    auto& fx = burst.addComponent<BurstFx>();
+    fx.group = &group;
+    burst.setActive(false);
+    return fx;
+}
+
 engine::Prefab visitorTemplate(const Look& look, const std::shared_ptr<Parts>& parts) {
     auto coat = lit(look.coat);
     auto skin = lit(look.skin);
@@ -181,6 +206,7 @@ engine::Prefab visitorTemplate(const Look& look, const std::shared_ptr<Parts>& p
                 auto& canvas = holder.addComponent<engine::Canvas>(engine::CanvasMode::WorldSpace);
                 canvas.rectTransform().setSizeDelta({1, 1});
                 ctrl.canvasContainer = &canvas.rectTransform();
+                ctrl.heartBurst = &heartBurst(holder);
             }};
 }
 

@@ -14,6 +14,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "game/economy/DataMgr.h"
+#include "game/economy/UtilityMgr.h"
 #include "game/master/MstMgr.h"
 #include "game/museum/ExhibitMgr.h"
 #include "game/museum/MuseumMgr.h"
@@ -149,7 +150,8 @@ TEST_P(OfflineMoney, PaysAFullMuseumForAtMostAnHourWithTheShardsInOneDialog) {
     std::optional<std::string> expected;
     if (away.money > 0 || away.shards > 0) {
         expected = MstMgr::Instance()->GetTextFormat(
-            "back_to_game", {BigInt(away.money).format("N0"), BigInt(away.shards).format("N0")});
+            "back_to_game", {UtilityMgr::ToReadableString(BigInt(away.money)),
+                             UtilityMgr::ToReadableString(BigInt(away.shards))});
     }
     EXPECT_EQ(testing::shownDialog(), expected);
 }

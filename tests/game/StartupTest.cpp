@@ -10,6 +10,7 @@
 #include "game/audio/AudioMgr.h"
 #include "game/core/GameMgr.h"
 #include "game/economy/DataMgr.h"
+#include "game/economy/UtilityMgr.h"
 #include "game/master/MstMgr.h"
 #include "game/save/SaveMgr.h"
 #include "game/services/NotifMgr.h"
@@ -158,9 +159,10 @@ TEST(OfflineReward, ClosingAndReopeningPaysTheAbsenceOnceAtTheStart) {
     world.start();
     ASSERT_TRUE(world.started());
     EXPECT_EQ(walletMoney(), before + offlineMoneyFor(20 * 60));
-    EXPECT_EQ(testing::shownDialog(), MstMgr::Instance()->GetTextFormat(
-                                          "back_to_game", {offlineMoneyFor(20 * 60).format("N0"),
-                                                           BigInt(1200).format("N0")}));
+    EXPECT_EQ(testing::shownDialog(),
+              MstMgr::Instance()->GetTextFormat(
+                  "back_to_game", {UtilityMgr::ToReadableString(offlineMoneyFor(20 * 60)),
+                                   UtilityMgr::ToReadableString(BigInt(1200))}));
 
     // Killed a moment later and started again at once: nothing more is owed.
     const BigInt paid = walletMoney();
