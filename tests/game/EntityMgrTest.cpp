@@ -12,6 +12,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/UiContext.h"
 #include "game/master/SprMgr.h"
+#include "game/sky/MeteorFx.h"
 #include "game/ui/BubbleUICtrl.h"
 #include "game/ui/EntityMgr.h"
 #include "game/ui/PopupTextCtrlUI.h"
@@ -116,7 +117,7 @@ TEST(EntityMgr, EffectsAreNamedByIdKeptInTheirListAndDestroyedThroughIt) {
 
     // Left alone, an effect removes itself after its lifetime; clearing later is harmless.
     Ref<Object> left(entity->createFx(1, {}));
-    w.world.seconds(1.1);
+    w.world.seconds(MeteorFx::kFlightSec + 0.1);
     EXPECT_FALSE(left);
     entity->destroyAllFx();
     EXPECT_TRUE(entity->fxObjs.empty());
