@@ -24,7 +24,6 @@
 #include "game/core/WaitingPnlCtl.h"
 #include "game/museum/VisitorObjCtrl.h"
 #include "game/save/SaveMgr.h"
-#include "game/scenes/MainWorld.h"
 #include "game/sky/SkyMgr.h"
 #include "game/ui/DialogPnlCtrl.h"
 #include "game/ui/MainMenuPnlCtrl.h"
@@ -50,6 +49,7 @@ struct Shot {
     std::function<bool()> ready;
     std::function<void()> act;
     double waitSec = 0;
+    bool clearDialogs = false;  // a dialog the tutorial puts up meanwhile is set aside first
 };
 
 ViewMgr* view() {
@@ -75,30 +75,25 @@ void closeMenuAndDialog() {
     v->setMenuUI(MenuType::None);
 }
 
+// A dialog the tutorial put up is set aside without its OK (which would open a menu).
+void dismissDialog() {
+    ViewMgr* v = view();
+    if (DialogPnlCtrl* dialog = v ? v->dialogPnl.get() : nullptr) dialog->object().setActive(false);
+}
+
 void openMenu(MenuType menu) {
     closeMenuAndDialog();
     if (ViewMgr* v = view()) v->setMenuUI(menu);
 }
 
-// The visitor nearest the main view among those it shows whole (the view is about 0.6 m
-// wide per metre away from it, and the planet hides the hall's back half).
-VisitorObjCtrl* visitorInView(engine::Runtime& runtime) {
+// Every visitor in the hall shows a heart: whoever walks into the view then carries one.
+void heartsForAll(engine::Runtime& runtime) {
     engine::Scene* scene = runtime.scenes().activeScene();
-    if (!scene) return nullptr;
-    VisitorObjCtrl* best = nullptr;
-    float bestDistance = 1e9f;
+    if (!scene) return;
     for (const auto& object : scene->objects()) {
         auto* visitor = object->getComponent<VisitorObjCtrl>();
-        if (!visitor || !object->activeInHierarchy() || visitor->IsHeart()) continue;
-        const engine::Vec3 p = object->transform().position() - kVcamMainPosition;
-        const bool inView = std::abs(p.x) < 0.28f * p.z - 0.4f && p.z > 4;
-        const float d = inView ? p.z : 1000 + std::abs(p.x) / std::max(p.z, 0.1f);
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = visitor;
-        }
+        if (visitor && object->activeInHierarchy() && !visitor->IsHeart()) visitor->showHeart();
     }
-    return best;
 }
 
 std::vector<Shot> shots(engine::Runtime& runtime) {
@@ -109,6 +104,7 @@ std::vector<Shot> shots(engine::Runtime& runtime) {
     };
     auto show = [] {
         closeMenuAndDialog();
+        dismissDialog();
         if (SkyMgr* sky = SkyMgr::Instance()) sky->changeStarStateTo(0, ZodiacStateType::Appear);
         if (ViewMgr* v = view()) v->showTopUI(false);
     };
@@ -162,22 +158,24 @@ std::vector<Shot> shots(engine::Runtime& runtime) {
                         runtime.app().setPaused(false);
                     },
                     0.8});
-    list.push_back({"show-1-beam", gameRunning, show, 1.5});
-    list.push_back({"show-2-drawing", gameRunning, nullptr, 4.0});
-    list.push_back({"show-3-complete", gameRunning, nullptr, 5.5});
-    list.push_back({"", gameRunning, nullptr, 5.0});  // the show ends, the top UI comes back
+    list.push_back({"show-1-beam", gameRunning, show, 1.5, true});
+    list.push_back({"show-2-drawing", gameRunning, nullptr, 5.0, true});
+    list.push_back({"show-3-complete", gameRunning, nullptr, 3.8, true});
+    list.push_back({"", gameRunning, nullptr, 6.5});  // the show ends, the top UI comes back
     list.push_back({"meteor", gameRunning,
                     [] {
+                        dismissDialog();
                         closeMenuAndDialog();
                         if (SkyMgr* sky = SkyMgr::Instance()) sky->createMeteor();
                     },
-                    0.7});
+                    0.7, true});
     list.push_back({"heart", gameRunning,
                     [&runtime] {
+                        dismissDialog();
                         closeMenuAndDialog();
-                        if (VisitorObjCtrl* visitor = visitorInView(runtime)) visitor->showHeart();
+                        heartsForAll(runtime);
                     },
-                    1.2});
+                    1.2, true});
     return list;
 }
 
@@ -209,6 +207,7 @@ public:
             const double due = startedAt_ + shot.waitSec;
             if (now + 1e-6 < due) {
                 answer.drawNext = now + 1.5 / kFps >= due;
+                if (answer.drawNext && shot.clearDialogs) dismissDialog();
                 return answer;
             }
             if (!shot.name.empty()) {

@@ -311,7 +311,7 @@ std::shared_ptr<engine::Sprite> make(Kit kit) {
                 const float r = std::hypot(p.x, p.y);
                 const float a = std::exp(-(r - 0.85f) * (r - 0.85f) * 300) +
                                 0.25f * std::exp(-(r - 0.85f) * (r - 0.85f) * 30);
-                return Color{1, 0.95f, 0.8f, clamp01(a)};
+                return Color{1, 0.95f, 0.8f, clamp01(a) * (1 - smoothstep(0.9f, 1.0f, r))};
             });
         case Kit::Beam:
             return drawField("KitBeam", 32, 64, [](float u, float v) {

@@ -14,9 +14,13 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiGroup.h"
+#include "game/scenes/UiLook.h"
 #include "game/sky/Capricorn.h"
 #include "game/sky/Cassiopeia.h"
 #include "game/sky/Virgo.h"
@@ -232,9 +236,30 @@ std::vector<Vec3> layOut(const Figure& figure) {
     return points;
 }
 
-// Brighter stars (smaller magnitudes) draw larger, in pixels.
-float pointSizeOf(float magnitude) {
-    return std::clamp(20.0f - 3.0f * magnitude, 7.0f, 18.0f);
+// Brighter stars (smaller magnitudes) draw larger: world units across a star's picture,
+// halo and rays included, so even the faintest outshines the field behind it.
+float starSizeOf(float magnitude) {
+    return std::clamp(3.4f - 0.45f * magnitude, 1.4f, 3.2f);
+}
+
+constexpr float kLineWidth = 0.7f;  // world units across a line's glow
+
+// A line's glow from the origin along +x for one unit: the segment scales it to its length
+// and turns it along itself, so a scale in x alone draws it out.
+std::shared_ptr<engine::Mesh> lineMesh() {
+    static const std::shared_ptr<engine::Mesh> mesh = [] {
+        auto m = std::make_shared<engine::Mesh>("constellationLine");
+        const float h = kLineWidth / 2;
+        m->positions = {{0, -h, 0}, {1, -h, 0}, {1, h, 0}, {0, h, 0}};
+        m->uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        m->indices = {0, 1, 2, 0, 2, 3};
+        return m;
+    }();
+    return mesh;
+}
+
+std::shared_ptr<engine::Texture> kitTexture(uilook::Kit kit) {
+    return uilook::kitSprite(kit)->texture;
 }
 
 constexpr Color kStarColor{0.82f, 0.9f, 1.0f, 1};
@@ -246,10 +271,12 @@ Color withAlpha(Color c, float a) {
     return {c.r, c.g, c.b, a};
 }
 
-std::shared_ptr<engine::Material> glow(const char* shader, Color color) {
-    auto m = std::make_shared<engine::Material>(shader, color);
+std::shared_ptr<engine::Material> glow(Color color, uilook::Kit picture) {
+    auto m = std::make_shared<engine::Material>("Unlit", color);
     m->blend = engine::BlendMode::Additive;
     m->cull = engine::CullMode::None;
+    m->depthTest = false;  // lights in the sky: nothing of the hall stands in front of them
+    m->mainTexture = kitTexture(picture);
     return m;
 }
 
@@ -262,26 +289,28 @@ Object& meshChild(engine::Scene& scene, const std::string& name, Object& parent,
     return o;
 }
 
-// One look of the figure: "Stars/S<i>" a point each and "Lines/L<j>" a segment each,
-// drawn from its first star so that scaling it draws the line out.
+// One look of the figure: "Stars/S<i>" a glowing star each and "Lines/L<j>" a line of light
+// each, drawn from its first star so that scaling it in x draws the line out.
 Object& buildLook(engine::Scene& scene, Object& parent, const char* name,
                   const std::vector<Vec3>& stars, const Figure& figure, Color star, Color line) {
     Object& look = scene.createObject(name, &parent);
-    Object& starsHolder = scene.createObject("Stars", &look);
-    for (std::size_t i = 0; i < stars.size(); ++i) {
-        meshChild(scene, "S" + std::to_string(i), starsHolder,
-                  engine::Mesh::points({Vec3::zero()}, {}, pointSizeOf(figure.stars[i].magnitude)),
-                  glow("Stars", star), stars[i]);
-    }
+    // The lines first, so the stars shine over their ends.
     Object& linesHolder = scene.createObject("Lines", &look);
     for (std::size_t j = 0; j < figure.lines.size(); ++j) {
         const auto [a, b] = figure.lines[j];
         const Vec3 from = stars[static_cast<std::size_t>(a)];
         const Vec3 to = stars[static_cast<std::size_t>(b)];
-        Object& segment =
-            meshChild(scene, "L" + std::to_string(j), linesHolder,
-                      engine::Mesh::lines({Vec3::zero(), to - from}), glow("Unlit", line), from);
-        segment.getComponent<engine::MeshRenderer>()->mesh->lineWidth = 2;
+        Object& segment = meshChild(scene, "L" + std::to_string(j), linesHolder, lineMesh(),
+                                    glow(line, uilook::Kit::LineGlow), from);
+        const Vec3 d = to - from;
+        segment.transform().setLocalEulerAngles({0, 0, std::atan2(d.y, d.x) * engine::kRadToDeg});
+        segment.transform().setLocalScale({d.length(), 1, 1});
+    }
+    Object& starsHolder = scene.createObject("Stars", &look);
+    for (std::size_t i = 0; i < stars.size(); ++i) {
+        Object& s = meshChild(scene, "S" + std::to_string(i), starsHolder, engine::Mesh::quad(1, 1),
+                              glow(star, uilook::Kit::Star), stars[i]);
+        s.transform().setLocalScale(Vec3::one() * starSizeOf(figure.stars[i].magnitude));
     }
     look.setActive(false);
     return look;
@@ -294,12 +323,17 @@ std::string linePath(std::size_t j) {
     return "Lines/L" + std::to_string(j);
 }
 
-// The projection's intro: the stars light one after another (1.5 to 5 s), the lines
-// draw out between them (5 to 9 s) and the whole figure flares as it completes (9.5 s).
-std::shared_ptr<AnimationClip> introClip(std::size_t starCount, std::size_t lineCount) {
+// The projection's intro: the beam from the planet lights (0 to 2 s), the stars flare up
+// one after another (1.5 to 5 s), the lines draw out between them (5 to 9 s), the whole
+// figure flares as it completes with a burst of light and its name appears (9.5 s), and
+// the beam fades.
+std::shared_ptr<AnimationClip> introClip(const std::vector<float>& starSizes,
+                                         const std::vector<float>& lineLengths) {
+    const std::size_t starCount = starSizes.size(), lineCount = lineLengths.size();
     auto clip = std::make_shared<AnimationClip>("Intro", 11.5f, false);
     for (std::size_t i = 0; i < starCount; ++i) {
         const float at = 1.5f + 3.5f * static_cast<float>(i) / static_cast<float>(starCount);
+        const float size = starSizes[i];
         clip->track(starPath(i), AnimatedProperty::MaterialColor,
                     {{0, keyColor(withAlpha(kStarColor, 0))},
                      {at, keyColor(withAlpha(kStarColor, 0))},
@@ -308,33 +342,72 @@ std::shared_ptr<AnimationClip> introClip(std::size_t starCount, std::size_t line
                      {9.5f, keyColor(kStarColor)},
                      {9.8f, keyColor(Color::white())},
                      {11.5f, keyColor(kStarColor)}});
+        clip->track(starPath(i), AnimatedProperty::LocalScale,
+                    {{0, key3(Vec3::one() * size * 0.3f)},
+                     {at, key3(Vec3::one() * size * 0.3f)},
+                     {at + 0.25f, key3(Vec3::one() * size * 1.6f)},
+                     {at + 1.2f, key3(Vec3::one() * size)},
+                     {9.5f, key3(Vec3::one() * size)},
+                     {9.8f, key3(Vec3::one() * size * 1.4f)},
+                     {11.5f, key3(Vec3::one() * size)}});
     }
     for (std::size_t j = 0; j < lineCount; ++j) {
         const float at = 5.0f + 4.0f * static_cast<float>(j) / static_cast<float>(lineCount);
+        const float length = lineLengths[j];
         clip->track(
             linePath(j), AnimatedProperty::LocalScale,
-            {{0, key3(Vec3::zero())}, {at, key3(Vec3::zero())}, {at + 0.6f, key3(Vec3::one())}});
+            {{0, key3({0, 1, 1})}, {at, key3({0, 1, 1})}, {at + 0.6f, key3({length, 1, 1})}});
         clip->track(linePath(j), AnimatedProperty::MaterialColor,
                     {{0, keyColor(kLineColor)},
                      {9.5f, keyColor(kLineColor)},
                      {9.8f, keyColor(withAlpha(kLineColor, 1))},
                      {11.5f, keyColor(kLineColor)}});
     }
+    const Color burst{1.0f, 0.92f, 0.75f, 1};
+    clip->track("Burst", AnimatedProperty::LocalScale,
+                {{0, key3(Vec3::zero())},
+                 {9.45f, key3(Vec3::zero())},
+                 {9.5f, key3(Vec3::one() * kFigureSize * 0.4f)},
+                 {11.0f, key3(Vec3::one() * kFigureSize * 2.2f)}});
+    clip->track("Burst", AnimatedProperty::MaterialColor,
+                {{0, keyColor(withAlpha(burst, 0))},
+                 {9.5f, keyColor(burst)},
+                 {11.0f, keyColor(withAlpha(burst, 0))}});
+    clip->track("Flare", AnimatedProperty::LocalScale,
+                {{0, key3(Vec3::zero())},
+                 {9.45f, key3(Vec3::zero())},
+                 {9.6f, key3(Vec3::one() * kFigureSize * 1.1f)},
+                 {11.5f, key3(Vec3::one() * kFigureSize * 1.5f)}});
+    clip->track("Flare", AnimatedProperty::MaterialColor,
+                {{0, keyColor(withAlpha(burst, 0))},
+                 {9.6f, keyColor(withAlpha(burst, 0.55f))},
+                 {11.5f, keyColor(withAlpha(burst, 0))}});
+    const Color beam{0.65f, 0.8f, 1.0f, 1};
+    clip->track("Beam/Light", AnimatedProperty::MaterialColor,
+                {{0, keyColor(withAlpha(beam, 0))},
+                 {0.4f, keyColor(withAlpha(beam, 0.3f))},
+                 {2.0f, keyColor(withAlpha(beam, 0.85f))},
+                 {8.5f, keyColor(withAlpha(beam, 0.6f))},
+                 {10.5f, keyColor(withAlpha(beam, 0))}});
+    clip->track("Name", AnimatedProperty::GroupAlpha,
+                {{0, engine::key1(0)}, {9.6f, engine::key1(0)}, {10.6f, engine::key1(1)}});
     return clip;
 }
 
-// Resting in the sky: each star breathes on its own phase.
-std::shared_ptr<AnimationClip> idleClip(std::size_t starCount) {
+// Resting in the sky: each star breathes and twinkles on its own phase.
+std::shared_ptr<AnimationClip> idleClip(const std::vector<float>& starSizes) {
     constexpr float kLength = 6;
     auto clip = std::make_shared<AnimationClip>("Idle", kLength, true);
-    for (std::size_t i = 0; i < starCount; ++i) {
+    for (std::size_t i = 0; i < starSizes.size(); ++i) {
         const float phase = std::fmod(static_cast<float>(i) * 2.3f, kLength);
-        std::vector<engine::AnimationKey> keys;
+        std::vector<engine::AnimationKey> colours, sizes;
         for (float t : {0.0f, 1.5f, 3.0f, 4.5f, 6.0f}) {
             const float wave = 0.5f + 0.5f * std::cos((t + phase) / kLength * 2 * engine::kPi);
-            keys.push_back({t, keyColor(withAlpha(kStarColor, 0.6f + 0.4f * wave))});
+            colours.push_back({t, keyColor(withAlpha(kStarColor, 0.7f + 0.3f * wave))});
+            sizes.push_back({t, key3(Vec3::one() * starSizes[i] * (0.88f + 0.16f * wave))});
         }
-        clip->track(starPath(i), AnimatedProperty::MaterialColor, std::move(keys));
+        clip->track(starPath(i), AnimatedProperty::MaterialColor, std::move(colours));
+        clip->track(starPath(i), AnimatedProperty::LocalScale, std::move(sizes));
     }
     return clip;
 }
@@ -352,6 +425,46 @@ std::shared_ptr<AnimationClip> tapClip(std::size_t starCount, std::size_t lineCo
             {{0, keyColor(withAlpha(kHighlightLine, 1))}, {1.2f, keyColor(kHighlightLine)}});
     }
     return clip;
+}
+
+// What only the show has: the burst and flare of the finished figure, the beam of light
+// from the planet (turned towards it when the show starts) and the figure's name below it.
+void buildShowLights(engine::Scene& scene, Object& appear, ZodiacObjCtrl& ctrl) {
+    meshChild(scene, "Flare", appear, engine::Mesh::quad(1, 1),
+              glow(Color::clear(), uilook::Kit::Glow), Vec3::zero());
+    meshChild(scene, "Burst", appear, engine::Mesh::quad(1, 1),
+              glow(Color::clear(), uilook::Kit::Ring), Vec3::zero());
+
+    // Two crossed strips along +z, seen from any side; scaled to the planet's distance.
+    Object& beam = scene.createObject("Beam", &appear);
+    auto mesh = std::make_shared<engine::Mesh>("projectionBeam");
+    const float h = 0.5f;
+    mesh->positions = {{-h, 0, 0}, {h, 0, 0}, {h, 0, 1}, {-h, 0, 1},
+                       {0, -h, 0}, {0, h, 0}, {0, h, 1}, {0, -h, 1}};
+    // v = 0 at the planet (the far end, +z), 1 at the figure.
+    mesh->uvs = {{0, 1}, {1, 1}, {1, 0}, {0, 0}, {0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    mesh->indices = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
+    meshChild(scene, "Light", beam, mesh, glow(Color::clear(), uilook::Kit::Beam), Vec3::zero());
+    ctrl.beam = &beam;
+
+    // The name under the figure, read by the show's cameras.
+    Object& name = scene.createObject("Name", &appear);
+    name.transform().setLocalPosition({0, -kFigureSize * 0.62f, 0});
+    name.transform().setLocalScale(Vec3::one() * 0.01f);
+    auto& canvas = name.addComponent<engine::Canvas>(engine::CanvasMode::WorldSpace);
+    canvas.rectTransform().setSizeDelta({1400, 220});
+    auto& group = name.addComponent<engine::UiGroup>();
+    group.alpha = 0;
+    group.blocksRaycasts = false;
+    Object& text = scene.createObject("NameText", &name);
+    text.addComponent<engine::RectTransform>().stretch();
+    auto& label = text.addComponent<engine::Label>("", 130);
+    label.alignH = engine::TextAlignH::Center;
+    label.alignV = engine::TextAlignV::Middle;
+    label.bold = true;
+    label.wrap = false;
+    label.color = {1.0f, 0.93f, 0.72f, 1};
+    ctrl.nameText = &label;
 }
 
 engine::Animator& animate(Object& look, const char* restState, std::shared_ptr<AnimationClip> rest,
@@ -403,14 +516,22 @@ ZodiacObjCtrl& buildZodiacObj(engine::Scene& scene, engine::Object& container,
     Object& picture = scene.createObject("Figure", &pivot);
     picture.transform().setLocalEulerAngles({0, -ZodiacObjCtrl::kReappearSetYaw, 0});
 
+    std::vector<float> starSizes, lineLengths;
+    for (const ChartStar& star : figure.stars) starSizes.push_back(starSizeOf(star.magnitude));
+    for (const auto& [a, b] : figure.lines) {
+        lineLengths.push_back(
+            (stars[static_cast<std::size_t>(b)] - stars[static_cast<std::size_t>(a)]).length());
+    }
+
     Object& appear = buildLook(scene, picture, "Appear", stars, figure, kStarColor, kLineColor);
+    buildShowLights(scene, appear, ctrl);
     Object& idle = buildLook(scene, picture, "Idle", stars, figure, kStarColor, kLineColor);
     Object& highlight =
         buildLook(scene, picture, "Highlight", stars, figure, kHighlightStar, kHighlightLine);
     ctrl.appear = &appear;
-    ctrl.appearAnim = &animate(appear, "Off", nullptr, "Intro", introClip(starCount, lineCount));
+    ctrl.appearAnim = &animate(appear, "Off", nullptr, "Intro", introClip(starSizes, lineLengths));
     ctrl.idle = &idle;
-    ctrl.idleAnim = &animate(idle, "Idle", idleClip(starCount), "Idle", nullptr);
+    ctrl.idleAnim = &animate(idle, "Idle", idleClip(starSizes), "Idle", nullptr);
     ctrl.highlight = &highlight;
     ctrl.highlightAnim = &animate(highlight, "Glow", nullptr, "Tap", tapClip(starCount, lineCount));
     // The named figures drive the highlight's animator from the scene (a tap on them).

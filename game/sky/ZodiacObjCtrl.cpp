@@ -1,5 +1,6 @@
 #include "game/sky/ZodiacObjCtrl.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -9,8 +10,11 @@
 #include "engine/reactive/TimeStreams.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/Label.h"
 #include "game/audio/AudioMgr.h"
 #include "game/camera/CameraMgr.h"
+#include "game/master/MstMgr.h"
+#include "game/museum/MuseumMgr.h"
 #include "game/sky/SkyMgr.h"
 #include "game/ui/FadePnlCtrl.h"
 #include "game/ui/ViewMgr.h"
@@ -66,6 +70,7 @@ void ZodiacObjCtrl::changeStateTo(ZodiacStateType state) {
             if (engine::Object* set = rotasionSetObj.get()) {
                 set->transform().setEulerAngles({0, kReappearSetYaw, 0});
             }
+            if (engine::Object* b = beam.get()) b->setActive(false);  // the planet projects once
             nextDisapperY = clockDegrees() + kDegreesBetweenCycles;
             // Not kept: a later state change does not stop it.
             engine::timer(kReappearIdleSec)
@@ -74,6 +79,7 @@ void ZodiacObjCtrl::changeStateTo(ZodiacStateType state) {
             break;
         }
         case ZodiacStateType::Appear:
+            aimShowLights();
             activateCameraAsync();
             appearTimer.dispose();
             appearTimer = engine::timer(kAppearSec).subscribe([this](const int64_t&) {
@@ -91,6 +97,26 @@ void ZodiacObjCtrl::changeStateTo(ZodiacStateType state) {
     }
 
     if (isKnownState(state)) showVisuals(state);
+}
+
+void ZodiacObjCtrl::aimShowLights() {
+    if (engine::Label* label = nameText.get()) {
+        if (const MstMgr* mst = MstMgr::Instance())
+            label->setText(mst->getZodiacName(object().name()));
+    }
+    engine::Object* b = beam.get();
+    const MuseumMgr* museum = MuseumMgr::Instance();
+    const engine::Object* planet = museum ? museum->PlntTrans.get() : nullptr;
+    if (!b) return;
+    b->setActive(planet != nullptr);
+    if (!planet) return;
+    // From the figure's centre to the planet: the beam's strips run along its +z.
+    const engine::Vec3 from = b->transform().position();
+    const engine::Vec3 to = planet->transform().position();
+    const engine::Vec3 parentScale = b->transform().lossyScale();
+    b->transform().lookAt(to);
+    const float length = (to - from).length() / std::max(parentScale.z, 1e-4f);
+    b->transform().setLocalScale({1.6f, 1.6f, length});
 }
 
 void ZodiacObjCtrl::showVisuals(ZodiacStateType state) {

@@ -17,6 +17,7 @@
 
 namespace engine {
 class Animator;
+class Label;
 class VirtualCamera;
 }  // namespace engine
 
@@ -46,6 +47,8 @@ public:
     engine::Ref<engine::VirtualCamera> vcamZodiacZoom;  // one frame later, the closer view
     engine::Ref<engine::Object> rotasionObj;            // local Y Euler angle, [0, 360): the clock
     engine::Ref<engine::Object> rotasionSetObj;         // world rotation reset on reappearing
+    engine::Ref<engine::Object> beam;     // the show's light from the planet; may be unset
+    engine::Ref<engine::Label> nameText;  // the name the show writes under the figure
 
     ZodiacStateType crntState = ZodiacStateType::None;
     engine::Subscription appearTimer;  // the pending end of the show, if any
@@ -62,6 +65,8 @@ protected:
 
 private:
     void onAppearEnd();
+    // Turns the beam from the figure to the planet and writes the name, for a new show.
+    void aimShowLights();
     void showVisuals(ZodiacStateType state);
     float clockDegrees() const;  // rotasionObj's local Y angle; 0 without one
 };
