@@ -287,6 +287,8 @@ int runGallery(const Options& given) {
         setup->store().save(SaveMgr::kSettingSaveFile, "crntLang",
                             static_cast<LangType>(languageIndex(options.language)));
         runtime.scenes().loadScene("Title");
+        // The interface takes a second to load, as on a phone, so the loading cover is seen.
+        runtime.scenes().setLoadFrames("UI", static_cast<int>(kFps));
 
         Director director(runtime, dir);
         platform::WindowedOptions w;

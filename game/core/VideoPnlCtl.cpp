@@ -1,5 +1,7 @@
 #include "game/core/VideoPnlCtl.h"
 
+#include "engine/core/Object.h"
+
 #include <cstdint>
 
 #include "engine/reactive/TimeStreams.h"
@@ -39,6 +41,7 @@ void VideoPnlCtl::onVideoStarted() {
 
 void VideoPnlCtl::onVideoEnded() {
     if (videoPlayer) videoPlayer->setFrame(videoPlayer->frameCount());
+    if (engine::Object* cue = skipCue.get()) cue->setActive(false);  // nothing left to skip
     if (TitleMgr* title = TitleMgr::Instance()) title->onFinishVideo();
 }
 

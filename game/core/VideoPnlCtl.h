@@ -4,6 +4,7 @@
 // button once the skip delay has passed, whichever comes first. The end jumps
 // the video to its last frame and hands over to the title manager.
 
+#include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/reactive/ObservableValue.h"
 #include "engine/ui/Button.h"
@@ -18,6 +19,7 @@ public:
     float skipEnableSeconds = 2;           // scene setting: seconds after the start before it can
     engine::Ref<engine::Button> videoBtn;  // full-screen skip button
     engine::Ref<engine::VideoPlayer> videoPlayer;  // plays the opening clip
+    engine::Ref<engine::Object> skipCue;           // "tap to skip", hidden when the video ends
     // Set when the video has ended or was skipped; only its first true value counts.
     engine::ObservableValue<bool> isEnd{false};
 

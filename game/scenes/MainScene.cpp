@@ -10,6 +10,9 @@
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
 #include "game/audio/AudioMgr.h"
 #include "game/camera/CameraMgr.h"
 #include "game/core/GameMgr.h"
@@ -26,15 +29,54 @@
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/MainSceneSettings.h"
 #include "game/scenes/MainWorld.h"
+#include "game/scenes/UiLook.h"
 #include "game/scenes/VisitorTemplates.h"
 #include "game/scenes/ZodiacBuilder.h"
 #include "game/services/NotifMgr.h"
 #include "game/sky/SkyMgr.h"
 #include "game/sky/ZodiacObjCtrl.h"
+#include "game/ui/LoadingPnlCtrl.h"
 
 namespace lumenhall {
 
 namespace {
+
+constexpr int kLoadingSortingOrder = 100;  // over the UI scene's roots
+
+// The cover over everything while the museum loads: the night, the game's name and a bar
+// that follows the load.
+engine::Object& buildLoadingPnl(engine::Scene& scene) {
+    using namespace uilook;
+    engine::Object& pnl = scene.createObject("LoadingPnl");
+    pnl.addComponent<engine::Canvas>().sortingOrder = kLoadingSortingOrder;
+    engine::Object& cover = child(pnl, "Cover");
+    stretched(cover);
+    fill(cover, kCover, true);  // nothing beneath answers while it loads
+    engine::Object& glow = child(pnl, "Glow");
+    placed(glow, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {1100, 460});
+    kitImage(glow, Kit::Glow, false).color = {0.35f, 0.5f, 1.0f, 0.35f};
+    engine::Object& name = child(pnl, "Name");
+    placed(name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {1040, 200});
+    engine::Label& text =
+        label(name, 116, {1.0f, 0.95f, 0.80f, 1}, engine::TextAlignH::Center, false);
+    text.wrap = false;
+    text.setText("LUMENHALL");
+    engine::Object& bar = child(pnl, "Bar");
+    placed(bar, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -80}, {640, 30});
+    kitImage(bar, Kit::BarBack, false);
+    engine::Object& fillObj = child(bar, "Fill");
+    stretched(fillObj, 5);
+    engine::Image& barFill = kitImage(fillObj, Kit::BarFill, false);
+    // A sliced picture cannot be cut: the fill is the plain gold of the kit's fill.
+    barFill.sliced = false;
+    barFill.outset = 0;
+    barFill.sprite = nullptr;
+    barFill.color = kGold;
+    barFill.fill = engine::ImageFill::Horizontal;
+    barFill.fillAmount = 0;
+    pnl.addComponent<LoadingPnlCtrl>().barFill = &barFill;
+    return pnl;
+}
 
 // The field the sky turns over, the container that carries the constellations (one hidden
 // object per master record, in table order) and the dome the tutorial shows.
@@ -123,7 +165,7 @@ void buildMainScene(engine::Scene& scene, const GameEnvironment& env) {
     buildMainWorld(scene, managers);
 
     // Shown from the first frame until the start sequence has run.
-    engine::Object& loading = scene.createObject("LoadingPnl");
+    engine::Object& loading = buildLoadingPnl(scene);
     loading.setActive(false);
     game.loadingPnl = &loading;
     engine::Object& setting = scene.createObject("SettingPnl");

@@ -124,7 +124,6 @@ public:
         float t = static_cast<float>(frame / shape_.frameRate);
         paintStars(painter, t);
         paintMeteor(painter, t);
-        paintTitle(painter, t);
     }
 
 private:

@@ -10,12 +10,14 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Texture.h"
 #include "engine/save/SaveStore.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiContext.h"
+#include "engine/ui/UiGroup.h"
 #include "engine/video/VideoPlayer.h"
 #include "game/core/TitleMgr.h"
 #include "game/core/VideoPnlCtl.h"
@@ -27,6 +29,8 @@
 #include "game/save/SaveTypes.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/OpeningClip.h"
+#include "game/scenes/UiLook.h"
+#include "game/ui/PulseAlpha.h"
 
 namespace lumenhall {
 namespace {
@@ -34,12 +38,15 @@ namespace {
 // Tuning of the title scene.
 constexpr bool kVideoSkippable = true;
 constexpr float kVideoSkipSeconds = 2;
+constexpr float kLogoFadeSec = 1.8f;
+constexpr const char* kGameName = "LUMENHALL";
 
 // The title comes before the museum's managers, so its two captions are looked up here: in
 // the stored language, or on a first run in the one the device would give.
 struct TitleTexts {
     std::string tapToStart = "Tap to start";
     std::string loading = "Loading...";
+    std::string tapToSkip = "Tap to skip";
 };
 
 TitleTexts titleTexts(engine::Scene& scene, const GameEnvironment& env) {
@@ -60,6 +67,7 @@ TitleTexts titleTexts(engine::Scene& scene, const GameEnvironment& env) {
         for (const TextMst& record : table.items) {
             if (record.id == "title_tap_to_start") texts.tapToStart = record.text;
             if (record.id == "title_loading") texts.loading = record.text;
+            if (record.id == "title_tap_to_skip") texts.tapToSkip = record.text;
         }
     }
     return texts;
@@ -71,7 +79,26 @@ engine::Object& fullScreen(engine::Scene& scene, const char* name, engine::Objec
     return object;
 }
 
-VideoPnlCtl& buildVideoPnl(engine::Scene& scene, engine::Object& canvas) {
+engine::Label& caption(engine::Object& on, const std::string& text, float size) {
+    auto& label = on.addComponent<engine::Label>(text, size);
+    label.alignH = engine::TextAlignH::Center;
+    label.alignV = engine::TextAlignV::Middle;
+    label.wrap = false;
+    label.color = engine::Color{1.0f, 0.95f, 0.85f};
+    return label;
+}
+
+// A UI group that pulses (PulseAlpha) on `o`.
+PulseAlpha& pulsing(engine::Object& o, float delaySec) {
+    auto& group = o.addComponent<engine::UiGroup>();
+    group.blocksRaycasts = false;
+    auto& pulse = o.addComponent<PulseAlpha>();
+    pulse.group = &group;
+    pulse.delaySec = delaySec;
+    return pulse;
+}
+
+VideoPnlCtl& buildVideoPnl(engine::Scene& scene, engine::Object& canvas, const TitleTexts& texts) {
     engine::Object& panel = fullScreen(scene, "VideoPnl", canvas);
     std::shared_ptr<engine::VideoClip> clip = makeOpeningClip();
     auto frame = std::make_shared<engine::Texture>("opening", clip->width, clip->height);
@@ -84,8 +111,22 @@ VideoPnlCtl& buildVideoPnl(engine::Scene& scene, engine::Object& canvas) {
     panel.addComponent<engine::Image>().texture = frame;
     auto& button = panel.addComponent<engine::Button>();
 
+    // Once a tap can skip, a quiet cue at the bottom says so.
+    engine::Object* skipCue = nullptr;
+    if (kVideoSkippable) {
+        engine::Object& cue = scene.createObject("SkipCue", &panel);
+        cue.addComponent<engine::RectTransform>(engine::Vec2{700, 80})
+            .setAnchoredPosition({0, -820});
+        caption(cue, texts.tapToSkip, 38);
+        skipCue = &cue;
+        PulseAlpha& pulse = pulsing(cue, kVideoSkipSeconds);
+        pulse.low = 0.35f;
+        pulse.high = 0.8f;
+    }
+
     auto& ctl = panel.addComponent<VideoPnlCtl>();
     ctl.isEnableSkip = kVideoSkippable;
+    ctl.skipCue = skipCue;
     ctl.skipEnableSeconds = kVideoSkipSeconds;
     ctl.videoBtn = &button;
     ctl.videoPlayer = &player;
@@ -103,14 +144,12 @@ WaitingPnlCtl& buildWaitingPnl(engine::Scene& scene, engine::Object& canvas,
     engine::Object& plate = scene.createObject("StartPlate", &startBtn);
     plate.addComponent<engine::RectTransform>(engine::Vec2{760, 150})
         .setAnchoredPosition({0, -560});
-    plate.addComponent<engine::Image>().color = engine::Color{0.02f, 0.03f, 0.10f, 0.6f};
+    uilook::kitImage(plate, uilook::Kit::Secondary, false);
+    pulsing(plate, 0).low = 0.55f;
 
-    engine::Object& caption = scene.createObject("StartText", &plate);
-    caption.addComponent<engine::RectTransform>().stretch();
-    auto& text = caption.addComponent<engine::Label>(texts.tapToStart, 60);
-    text.alignH = engine::TextAlignH::Center;
-    text.alignV = engine::TextAlignV::Middle;
-    text.color = engine::Color{1.0f, 0.95f, 0.85f};
+    engine::Object& captionObj = scene.createObject("StartText", &plate);
+    captionObj.addComponent<engine::RectTransform>().stretch();
+    auto& text = caption(captionObj, texts.tapToStart, 60);
 
     auto& ctl = panel.addComponent<WaitingPnlCtl>();
     ctl.startBtn = &button;
@@ -121,14 +160,44 @@ WaitingPnlCtl& buildWaitingPnl(engine::Scene& scene, engine::Object& canvas,
     return ctl;
 }
 
+// The game's name set in type over both panels, on a soft glow, fading in with the video.
+void buildLogo(engine::Scene& scene, engine::Object& canvas) {
+    engine::Object& logo = scene.createObject("Logo", &canvas);
+    logo.addComponent<engine::RectTransform>(engine::Vec2{1080, 420}).setAnchoredPosition({0, 190});
+    auto& group = logo.addComponent<engine::UiGroup>();
+    group.blocksRaycasts = false;
+    group.alpha = 0;
+    engine::Object& glow = scene.createObject("Glow", &logo);
+    glow.addComponent<engine::RectTransform>().stretch(-40, 0, -40, 0);
+    uilook::kitImage(glow, uilook::Kit::Glow, false).color = {0.45f, 0.6f, 1.0f, 0.55f};
+    engine::Object& name = scene.createObject("Name", &logo);
+    name.addComponent<engine::RectTransform>(engine::Vec2{1040, 200});
+    engine::Label& text = caption(name, kGameName, 124);
+    text.color = {1.0f, 0.95f, 0.80f, 1};
+    engine::Object& rule = scene.createObject("Rule", &logo);
+    rule.addComponent<engine::RectTransform>(engine::Vec2{620, 4}).setAnchoredPosition({0, -110});
+    uilook::fill(rule, uilook::kGold.withAlpha(0.8f), false);
+    engine::Ref<engine::UiGroup> target(&group);
+    scene.runtime()
+        .tweens()
+        .fromTo(
+            [target](float a) {
+                if (engine::UiGroup* g = target.get()) g->alpha = a;
+            },
+            0.0f, 1.0f, kLogoFadeSec)
+        .setTarget(group);
+}
+
 }  // namespace
 
 void buildTitleScene(engine::Scene& scene, const GameEnvironment& env) {
     auto& title = scene.createObject("TitleMgr").addComponent<TitleMgr>();
     engine::Object& canvas = scene.createObject("Canvas");
     canvas.addComponent<engine::Canvas>();
-    title.videoPnl = &buildVideoPnl(scene, canvas);
-    title.waitingPnl = &buildWaitingPnl(scene, canvas, titleTexts(scene, env));
+    const TitleTexts texts = titleTexts(scene, env);
+    title.videoPnl = &buildVideoPnl(scene, canvas, texts);
+    title.waitingPnl = &buildWaitingPnl(scene, canvas, texts);
+    buildLogo(scene, canvas);  // last: over both panels
 }
 
 }  // namespace lumenhall
