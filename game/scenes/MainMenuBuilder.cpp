@@ -11,6 +11,7 @@
 #include "game/ui/BadgeImpl.h"
 #include "game/ui/BtnAnim.h"
 #include "game/ui/CommonMenuPnlCtrl.h"
+#include "game/ui/GuidanceBadges.h"
 #include "game/ui/MainMenuBtnCtrl.h"
 #include "game/ui/MainMenuPnlCtrl.h"
 #include "game/ui/SubMenuBtnCtrl.h"
@@ -174,6 +175,11 @@ void buildMainMenuPnl(Object& layer, ViewMgr& view) {
     Object& menu = child(pnl, "menuBtn");
     placed(menu, corner, corner, {-kMargin, kMargin}, kMenuBtnSize);
     menuBars(buttonFaceOn(menu, Kit::Primary));
+    Object& menuBadge = badgeOn(menu, 60);
+    auto& guidance = pnl.addComponent<GuidanceBadges>();
+    guidance.menuBadge = &menuBadge.addComponent<BadgeImpl>();
+    guidance.plntBtn = ctrl.plntBtn->object().getComponent<SubMenuBtnCtrl>();
+    guidance.starBtn = ctrl.starBtn->object().getComponent<SubMenuBtnCtrl>();
     ctrl.menuBtn = &menu.addComponent<MainMenuBtnCtrl>();
     view.mainMenuPnl = &ctrl;
 }

@@ -43,27 +43,55 @@ constexpr float kBodyRadius = 0.2f, kBodyCore = 0.4f, kBodyCentre = 0.62f;
 constexpr float kHeadRadius = 0.16f, kHeadCentre = 1.2f;
 constexpr float kEyeRadius = 0.025f, kEyeSpread = 0.055f;
 constexpr Vec3 kColliderCentre{0, 1.1f, 0}, kColliderSize{0.7f, 2.2f, 0.7f};
+// Arms hang from the shoulders, just outside the body, and swing against the legs.
+constexpr float kShoulderHeight = kBodyCentre + kBodyCore / 2 - 0.02f;
+constexpr float kShoulderSpread = kBodyRadius + 0.045f;
+constexpr float kArmRadius = 0.045f, kArmLength = 0.44f;
+constexpr float kHairRadius = kHeadRadius * 1.04f;
 
 // A stroll, and a turn quick enough that a visitor never walks sideways for long.
 constexpr float kWalkSpeed = 1.2f;
 constexpr float kTurnSpeed = 360;
 constexpr float kWalkAcceleration = 4;
 
-constexpr Color kTrousers{0.16f, 0.17f, 0.24f};
 constexpr Color kEyes{0.06f, 0.06f, 0.09f};
 constexpr Color kHatGold{0.95f, 0.76f, 0.30f};
 constexpr Color kHatGlow{0.35f, 0.25f, 0.05f};
 
+// A visitor's outfit and build: tall and slim, short and round, and between.
 struct Look {
     const char* name;
     Color coat;
     Color skin;
+    Color trousers;
+    Color hair;
+    Vec3 build;  // scale of the whole figure: width, height, depth
 };
 constexpr Look kLooks[] = {
-    {"VisitorTeal", {0.20f, 0.62f, 0.66f}, {0.96f, 0.82f, 0.68f}},
-    {"VisitorCoral", {0.93f, 0.45f, 0.38f}, {0.72f, 0.52f, 0.38f}},
-    {"VisitorViolet", {0.55f, 0.42f, 0.85f}, {0.88f, 0.70f, 0.56f}},
-    {"VisitorAmber", {0.95f, 0.72f, 0.28f}, {0.60f, 0.42f, 0.30f}},
+    {"VisitorTeal",
+     {0.20f, 0.62f, 0.66f},
+     {0.96f, 0.82f, 0.68f},
+     {0.16f, 0.17f, 0.24f},
+     {0.30f, 0.20f, 0.12f},
+     {1.0f, 1.06f, 1.0f}},
+    {"VisitorCoral",
+     {0.93f, 0.45f, 0.38f},
+     {0.72f, 0.52f, 0.38f},
+     {0.85f, 0.80f, 0.70f},
+     {0.08f, 0.06f, 0.05f},
+     {0.92f, 0.94f, 0.92f}},
+    {"VisitorViolet",
+     {0.55f, 0.42f, 0.85f},
+     {0.88f, 0.70f, 0.56f},
+     {0.22f, 0.26f, 0.45f},
+     {0.85f, 0.70f, 0.35f},
+     {1.12f, 0.98f, 1.1f}},
+    {"VisitorAmber",
+     {0.95f, 0.72f, 0.28f},
+     {0.60f, 0.42f, 0.30f},
+     {0.30f, 0.22f, 0.18f},
+     {0.12f, 0.09f, 0.08f},
+     {0.98f, 1.12f, 0.98f}},
 };
 
 std::shared_ptr<engine::Material> lit(Color color, Color glow = Color::black()) {
@@ -82,9 +110,13 @@ struct Parts {
     std::shared_ptr<engine::Mesh> eye = engine::Mesh::sphere(kEyeRadius, 8, 6);
     std::shared_ptr<engine::Mesh> hatBrim = engine::Mesh::cylinder(0.19f, 0.03f, 24);
     std::shared_ptr<engine::Mesh> hatCrown = engine::Mesh::cylinder(0.11f, 0.18f, 24);
-    std::shared_ptr<engine::Material> trousers = lit(kTrousers);
+    std::shared_ptr<engine::Mesh> arm = engine::Mesh::cylinder(kArmRadius, kArmLength, 10);
+    std::shared_ptr<engine::Mesh> hand = engine::Mesh::sphere(kArmRadius * 1.25f, 10, 6);
+    std::shared_ptr<engine::Mesh> hair = engine::Mesh::sphere(kHairRadius, 20, 10);
+    std::shared_ptr<engine::Mesh> halo = engine::Mesh::cylinder(0.26f, 0.02f, 28);
     std::shared_ptr<engine::Material> eyes = lit(kEyes);
     std::shared_ptr<engine::Material> hat = lit(kHatGold, kHatGlow);
+    std::shared_ptr<engine::Material> haloLight = lit(kHatGold, {0.9f, 0.7f, 0.25f});
     std::shared_ptr<engine::AnimationClip> idle = idleClip();
     std::shared_ptr<engine::AnimationClip> walk = walkClip();
 
@@ -95,6 +127,15 @@ struct Parts {
                     {{0, engine::key3({0, 0, 0})},
                      {1.2f, engine::key3({0, 0.015f, 0})},
                      {2.4f, engine::key3({0, 0, 0})}});
+        // Standing: the arms rest a little forward, the head looks about.
+        for (const char* shoulder : {"Figure/Body/ShoulderL", "Figure/Body/ShoulderR"}) {
+            clip->track(shoulder, AnimatedProperty::LocalEulerAngles,
+                        {{0, engine::key3({-6, 0, 0})}, {2.4f, engine::key3({-6, 0, 0})}});
+        }
+        clip->track("Figure/Body/Head", AnimatedProperty::LocalEulerAngles,
+                    {{0, engine::key3({0, -12, 0})},
+                     {1.2f, engine::key3({4, 12, 0})},
+                     {2.4f, engine::key3({0, -12, 0})}});
         return clip;
     }
     // One stride each way: the legs swing from the hips, the figure bobs at each step
@@ -110,6 +151,10 @@ struct Parts {
         };
         clip->track("Figure/HipL", AnimatedProperty::LocalEulerAngles, swing(1));
         clip->track("Figure/HipR", AnimatedProperty::LocalEulerAngles, swing(-1));
+        clip->track("Figure/Body/ShoulderL", AnimatedProperty::LocalEulerAngles, swing(-0.8f));
+        clip->track("Figure/Body/ShoulderR", AnimatedProperty::LocalEulerAngles, swing(0.8f));
+        clip->track("Figure/Body/Head", AnimatedProperty::LocalEulerAngles,
+                    {{0, engine::key3({0, 0, 0})}, {kStride, engine::key3({0, 0, 0})}});
         clip->track("Figure", AnimatedProperty::LocalPosition,
                     {{0, engine::key3({0, 0, 0})},
                      {kStride / 4, engine::key3({0, kBob, 0})},
@@ -133,31 +178,49 @@ Object& part(Object& parent, const char* name, const std::shared_ptr<engine::Mes
 }
 
 // One model of a visitor under `visitor`: the figure and its animation player.
+struct Outfit {
+    std::shared_ptr<engine::Material> coat, skin, trousers, hair;
+    Vec3 build;
+};
+
 engine::Animator& buildModel(Object& visitor, const char* name, const Parts& parts,
-                             const std::shared_ptr<engine::Material>& coat,
-                             const std::shared_ptr<engine::Material>& skin, bool rare) {
+                             const Outfit& outfit, bool rare) {
     engine::Scene& scene = visitor.scene();
+    const auto& coat = outfit.coat;
+    const auto& skin = outfit.skin;
     Object& model = scene.createObject(name, &visitor);
+    model.transform().setLocalScale(outfit.build);
     Object& figure = scene.createObject("Figure", &model);
     for (float side : {-1.0f, 1.0f}) {
         Object& hip = scene.createObject(side < 0 ? "HipL" : "HipR", &figure);
         hip.transform().setLocalPosition({side * kHipSpread, kHipHeight, 0});
-        part(hip, "Leg", parts.leg, parts.trousers, {0, -kLegSize.y / 2, 0});
+        part(hip, "Leg", parts.leg, outfit.trousers, {0, -kLegSize.y / 2, 0});
     }
     Object& body = scene.createObject("Body", &figure);
     body.transform().setLocalPosition({0, kBodyCentre, 0});
     part(body, "Core", parts.bodyCore, coat, {0, 0, 0});
     part(body, "Lower", parts.bodyCap, coat, {0, -kBodyCore / 2, 0});
     part(body, "Upper", parts.bodyCap, coat, {0, kBodyCore / 2, 0});
+    for (float side : {-1.0f, 1.0f}) {
+        Object& shoulder = scene.createObject(side < 0 ? "ShoulderL" : "ShoulderR", &body);
+        shoulder.transform().setLocalPosition(
+            {side * kShoulderSpread, kShoulderHeight - kBodyCentre, 0});
+        part(shoulder, "Arm", parts.arm, coat, {0, -kArmLength / 2, 0});
+        part(shoulder, "Hand", parts.hand, skin, {0, -kArmLength - 0.02f, 0});
+    }
     Object& head = part(body, "Head", parts.head, skin, {0, kHeadCentre - kBodyCentre, 0});
+    // Hair over the crown and the back of the head, the face left clear.
+    part(head, "Hair", parts.hair, outfit.hair, {0, 0.035f, -0.025f});
     // Eyes on the front (+z), so a visitor is seen to face where it walks.
     for (float side : {-1.0f, 1.0f}) {
         part(head, side < 0 ? "EyeL" : "EyeR", parts.eye, parts.eyes,
              {side * kEyeSpread, 0.03f, kHeadRadius * 0.88f});
     }
     if (rare) {
+        // The rare visitor: a gold top hat and a glowing halo over it.
         part(head, "HatBrim", parts.hatBrim, parts.hat, {0, kHeadRadius * 0.8f, 0});
         part(head, "HatCrown", parts.hatCrown, parts.hat, {0, kHeadRadius * 0.8f + 0.1f, 0});
+        part(head, "Halo", parts.halo, parts.haloLight, {0, kHeadRadius * 0.8f + 0.32f, 0});
     }
     auto& animator = model.addComponent<engine::Animator>();
     animator.addState({"Idle", parts.idle, 1, ""});
@@ -187,8 +250,11 @@ BurstFx& heartBurst(Object& holder) {
 }
 
 engine::Prefab visitorTemplate(const Look& look, const std::shared_ptr<Parts>& parts) {
-    auto coat = lit(look.coat);
-    auto skin = lit(look.skin);
+    const Outfit outfit{lit(look.coat), lit(look.skin), lit(look.trousers), lit(look.hair),
+                        look.build};
+    // The rare one's coat glows faintly, as if lit by its halo.
+    const Outfit rareOutfit{lit(look.coat, {0.25f, 0.18f, 0.05f}), outfit.skin, outfit.trousers,
+                            outfit.hair, look.build};
     return {look.name, [=](Object& visitor) {
                 auto& agent = visitor.addComponent<engine::NavAgent>();
                 agent.speed = kWalkSpeed;
@@ -197,8 +263,8 @@ engine::Prefab visitorTemplate(const Look& look, const std::shared_ptr<Parts>& p
                 auto& collider = visitor.addComponent<engine::Collider>(kColliderSize);
                 collider.center = kColliderCentre;
                 auto& ctrl = visitor.addComponent<VisitorObjCtrl>();
-                ctrl.visitorAnims = {&buildModel(visitor, "Model0", *parts, coat, skin, false),
-                                     &buildModel(visitor, "Model1", *parts, coat, skin, true)};
+                ctrl.visitorAnims = {&buildModel(visitor, "Model0", *parts, outfit, false),
+                                     &buildModel(visitor, "Model1", *parts, rareOutfit, true)};
 
                 Object& holder = visitor.scene().createObject("CanvasContainer", &visitor);
                 holder.transform().setLocalPosition({0, kVisitorHeartHeight, 0});
