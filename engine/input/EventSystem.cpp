@@ -14,6 +14,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectClip.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiGroup.h"
 
@@ -57,10 +58,15 @@ Object* topmostIn(Object& root, Vec2 screen, const Camera* camera) {
     std::function<void(Object&, bool)> visit = [&](Object& o, bool receives) {
         if (!o.activeSelf()) return;
         for (const auto& c : o.components()) {
-            auto* g = dynamic_cast<UiGroup*>(c.get());
-            if (!g || !g->enabled()) continue;
-            bool own = g->interactable && g->blocksRaycasts;
-            receives = g->ignoreParentGroups ? own : receives && own;
+            if (auto* g = dynamic_cast<UiGroup*>(c.get())) {
+                if (!g->enabled()) continue;
+                bool own = g->interactable && g->blocksRaycasts;
+                receives = g->ignoreParentGroups ? own : receives && own;
+            } else if (auto* cut = dynamic_cast<RectClip*>(c.get()); cut && cut->enabled()) {
+                // Nothing below a clip takes a touch outside it.
+                RectTransform* rt = o.getComponent<RectTransform>();
+                if (rt && !rt->containsScreenPoint(screen, camera)) return;
+            }
         }
         if (receives) {
             for (const auto& c : o.components()) {

@@ -1,22 +1,40 @@
 #include "engine/ui/UiDrawList.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/Object.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectClip.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiGroup.h"
 
 namespace engine {
 namespace {
-void visit(const Object& o, float alpha, std::vector<UiDrawItem>& out) {
+Rect overlap(const Rect& a, const Rect& b) {
+    const Vec2 lo{std::max(a.x, b.x), std::max(a.y, b.y)};
+    const Vec2 hi{std::min(a.xMax(), b.xMax()), std::min(a.yMax(), b.yMax())};
+    return Rect::fromMinMax(lo, {std::max(lo.x, hi.x), std::max(lo.y, hi.y)});
+}
+
+bool outside(const Rect& r, const Rect& clip) {
+    return r.xMax() < clip.x || r.x > clip.xMax() || r.yMax() < clip.y || r.y > clip.yMax();
+}
+
+void visit(const Object& o, float alpha, std::optional<Rect> clip, std::vector<UiDrawItem>& out) {
     if (!o.activeSelf()) return;
     for (const auto& c : o.components()) {
-        auto* g = dynamic_cast<const UiGroup*>(c.get());
-        if (!g || !g->enabled()) continue;
-        alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
+        if (auto* g = dynamic_cast<const UiGroup*>(c.get())) {
+            if (g->enabled()) alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
+        } else if (auto* cut = dynamic_cast<const RectClip*>(c.get()); cut && cut->enabled()) {
+            if (const auto* rt = o.getComponent<RectTransform>()) {
+                const Rect r = rt->screenRect();
+                clip = clip ? overlap(*clip, r) : r;
+            }
+        }
     }
     for (const auto& c : o.components()) {
         auto* graphic = dynamic_cast<const Graphic*>(c.get());
@@ -35,9 +53,14 @@ void visit(const Object& o, float alpha, std::vector<UiDrawItem>& out) {
         item.rect = rt->rect();
         const float* m = item.matrix.m;
         item.pixelScale = std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]);
+        if (clip) {
+            if (outside(rt->screenRect(), *clip)) continue;
+            item.clipped = true;
+            item.clip = *clip;
+        }
         out.push_back(item);
     }
-    for (Transform* child : o.transform().children()) visit(child->object(), alpha, out);
+    for (Transform* child : o.transform().children()) visit(child->object(), alpha, clip, out);
 }
 }  // namespace
 
@@ -47,7 +70,7 @@ std::vector<UiDrawItem> UiDrawList::collect(const Canvas& root) {
     if (!o.activeInHierarchy()) return items;
     // Groups above the root still count.
     float alpha = o.parent() ? UiGroup::effectOn(*o.parent()).alpha : 1.0f;
-    visit(o, alpha, items);
+    visit(o, alpha, std::nullopt, items);
     return items;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // What a canvas root draws, in order: every active, enabled graphic below it in
 // hierarchy order (parents before children, earlier siblings first), with the
-// UI groups' alpha folded into the colour. Fully transparent graphics are left out.
+// UI groups' alpha folded into the colour, and the rectangle of the nearest clips
+// (RectClip) above it. Fully transparent graphics are left out, and so are graphics
+// wholly outside their clip.
 
 #include <vector>
 
@@ -26,6 +28,9 @@ struct UiDrawItem {
     // Screen pixels per local unit on screen-space roots (for rasterising text
     // crisply); world units per local unit on world-space roots.
     float pixelScale = 1;
+    // The screen rectangle the graphic is cut to (screen-space roots), where `clipped`.
+    bool clipped = false;
+    Rect clip;
 };
 
 class UiDrawList {

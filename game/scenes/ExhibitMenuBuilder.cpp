@@ -63,37 +63,18 @@ std::shared_ptr<engine::Sprite> caseSprite() {
     return sprite;
 }
 
-ExhibitMenuCell& buildCell(Object& content, int index, const std::shared_ptr<engine::Sprite>& pic,
-                           const std::shared_ptr<engine::AnimationClip>& scroll) {
-    menulayout::CellParts parts = menulayout::listCell(content, index, kCellSize, scroll);
-    Object& img = child(*parts.inner, "menuImg");
-    placed(img, {0.5f, 1}, {0.5f, 1}, {0, -14}, {kCellSize.x - 40, kCellSize.x - 40});
-    engine::Image& menuImg = fill(img, {1, 1, 1, 1}, false);
-    menuImg.sprite = pic;
-
-    auto& cell = parts.cell->addComponent<ExhibitMenuCell>();
-    cell.animator = parts.animator;
-    cell.nameText = parts.nameText;
-    cell.menuImg = &menuImg;
-    cell.button = parts.button;
-    return cell;
-}
-
 void buildList(Object& plate, ExhibitMenuPnlCtrl& ctrl) {
-    Object* listObj = nullptr;
-    Object& content =
-        menulayout::listStrip(plate, listObj, 120, kFrameSize.x - 2 * kRimWidth, kCellSize.y + 20);
-    auto& list = listObj->addComponent<ExhibitMenuScrollView>();
-    list.content = &content;
-    list.cellInterval = kCellInterval;
-    list.visibleItems = kFrameSize.x / kCellInterval;
     auto pic = caseSprite();
-    auto scroll = menulayout::cellScrollClip();
-    int made = 0;
-    list.makeCell = [pic, scroll, made](Object& parent) mutable -> ExhibitMenuCell& {
-        return buildCell(parent, made++, pic, scroll);
-    };
-    ctrl.scrollView = &list;
+    ctrl.scrollView = &menulayout::cellList<ExhibitMenuScrollView>(
+        plate, {120, kFrameSize.x, kCellSize, kCellInterval},
+        [pic](menulayout::CellParts& parts) -> ExhibitMenuCell& {
+            Object& img = child(*parts.inner, "menuImg");
+            placed(img, {0.5f, 1}, {0.5f, 1}, {0, -14}, {kCellSize.x - 40, kCellSize.x - 40});
+            auto& cell = parts.cell->addComponent<ExhibitMenuCell>();
+            cell.menuImg = &fill(img, {1, 1, 1, 1}, false);
+            cell.menuImg->sprite = pic;
+            return cell;
+        });
 }
 
 void buildDetails(Object& plate, ExhibitMenuPnlCtrl& ctrl, ViewMgr& view) {
@@ -109,23 +90,17 @@ void buildDetails(Object& plate, ExhibitMenuPnlCtrl& ctrl, ViewMgr& view) {
     view.uITextInfos.push_back({"ui_exhibit_unlock", &unlock, {}});
     ctrl.exhibitCostText = &textAt(plate, "exhibitCostText", {kPad, kTop + 190}, {width, 70}, 50,
                                    kMoneyColor, engine::TextAlignH::Center, true);
-    ctrl.researchLvText = &textAt(plate, "researchLvText", {kPad, kTop + 262}, {width / 2, 44}, 30,
-                                  kSoftText, engine::TextAlignH::Left);
-    ctrl.unravelLvText = &textAt(plate, "unravelLvText", {kPad + width / 2, kTop + 262},
-                                 {width / 2, 44}, 30, kSoftText, engine::TextAlignH::Right);
+    const menulayout::LevelLines lines = menulayout::levelLines(plate, kTop + 262, width);
+    ctrl.researchLvText = lines.research;
+    ctrl.unravelLvText = lines.unravel;
 }
 
 void buildButtons(Object& plate, ExhibitMenuPnlCtrl& ctrl, ViewMgr& view) {
-    engine::Label& area = menulayout::areaTitle(plate, 600);
-    ctrl.areaLabel = &area;
-    view.uITextInfos.push_back({"ui_exhibit_area", &area, {}});
-
-    engine::Label* switchText = nullptr;
-    ctrl.switchScrollBtn =
-        &menulayout::captionButton(plate, "switchScrollBtn", {1, 1}, {1, 1}, {-kPad, -26},
-                                   {300, 80}, Kit::Secondary, 34, switchText);
-    switchText->bold = false;
-    ctrl.switchText = switchText;
+    const menulayout::ListMenuHeader header =
+        menulayout::listMenuHeader(plate, "ui_exhibit_area", {300, 80}, 34, view);
+    ctrl.areaLabel = header.areaLabel;
+    ctrl.switchScrollBtn = header.switchBtn;
+    ctrl.switchText = header.switchText;
 
     engine::Label* putLabel = nullptr;
     ctrl.putExhibitBtn =

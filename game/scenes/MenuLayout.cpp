@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectClip.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiGroup.h"
@@ -158,14 +159,33 @@ CellParts listCell(Object& content, int index, Vec2 size,
     return {&cellObj, &inner, &animator, &nameText, &body.addComponent<BtnBase>()};
 }
 
-Object& listStrip(Object& plate, Object*& listObj, float top, float width, float height) {
+Object& listStrip(Object& plate, const ListSpec& spec, Object*& content) {
     Object& strip = child(plate, "scrollView");
-    fromTopLeft(strip, {0, top}, {width, height});
+    fromTopLeft(strip, {0, spec.top}, {spec.plateWidth - 2 * kRimWidth, spec.cellSize.y + 20});
     fill(strip, {0, 0, 0, 0}, true);  // takes the drags between the cells too
-    Object& content = child(strip, "Content");
-    stretched(content);
-    listObj = &strip;
-    return content;
+    strip.addComponent<engine::RectClip>();
+    content = &child(strip, "Content");
+    stretched(*content);
+    return strip;
+}
+
+ListMenuHeader listMenuHeader(Object& plate, const char* areaId, Vec2 switchSize,
+                              float switchCaptionSize, ViewMgr& view) {
+    ListMenuHeader header{};
+    header.areaLabel = &areaTitle(plate, 600);
+    view.uITextInfos.push_back({areaId, header.areaLabel, {}});
+    header.switchBtn =
+        &captionButton(plate, "switchScrollBtn", {1, 1}, {1, 1}, {-kPad, -26}, switchSize,
+                       Kit::Secondary, switchCaptionSize, header.switchText);
+    header.switchText->bold = false;
+    return header;
+}
+
+LevelLines levelLines(Object& plate, float top, float width) {
+    return {&textAt(plate, "researchLvText", {kPad, top}, {width / 2, 44}, 30, kSoftText,
+                    engine::TextAlignH::Left),
+            &textAt(plate, "unravelLvText", {kPad + width / 2, top}, {width / 2, 44}, 30, kSoftText,
+                    engine::TextAlignH::Right)};
 }
 
 LevelPage levelPage(Object& plate, Vec2 frameSize, const LevelPageTexts& texts, ViewMgr& view) {

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
 #include "game/scenes/UiLook.h"
@@ -67,10 +68,57 @@ struct CellParts {
 CellParts listCell(engine::Object& content, int index, engine::Vec2 size,
                    const std::shared_ptr<engine::AnimationClip>& scroll);
 
-// The list's strip `top` units under the plate's top, `width` wide, `height` tall: takes
-// the drags between the cells too. Returns the content object the cells go under.
-engine::Object& listStrip(engine::Object& plate, engine::Object*& listObj, float top, float width,
-                          float height);
+struct ListSpec {
+    float top;              // the strip's top, under the plate's top
+    float plateWidth;       // the strip spans the plate inside its rim
+    engine::Vec2 cellSize;  // canvas units
+    float cellInterval;     // between cell centres
+};
+
+// The list's strip on the plate, cut at its edges and taking the drags between the
+// cells too. Returns the strip (the list component goes on it); `content` receives
+// the object the cells go under.
+engine::Object& listStrip(engine::Object& plate, const ListSpec& spec, engine::Object*& content);
+
+// The list `View` (a MenuScrollView) on its strip. Its cells are shared cells
+// (listCell) that `dress(CellParts&)` gives their own pictures and cell component,
+// returning the component; the shared parts are handed to it here.
+template <class View, class Dress>
+View& cellList(engine::Object& plate, const ListSpec& spec, Dress dress) {
+    engine::Object* content = nullptr;
+    auto& list = listStrip(plate, spec, content).template addComponent<View>();
+    list.content = content;
+    list.cellInterval = spec.cellInterval;
+    list.visibleItems = spec.plateWidth / spec.cellInterval;
+    list.makeCell = [spec, dress, scroll = cellScrollClip(),
+                     made = 0](engine::Object& parent) mutable -> typename View::CellType& {
+        CellParts parts = listCell(parent, made++, spec.cellSize, scroll);
+        typename View::CellType& cell = dress(parts);
+        cell.animator = parts.animator;
+        cell.nameText = parts.nameText;
+        cell.button = parts.button;
+        return cell;
+    };
+    return list;
+}
+
+// ---- the list menus' captions and buttons (exhibit, constellation) ----
+
+struct ListMenuHeader {
+    engine::Label* areaLabel;
+    BtnBase* switchBtn;  // top right
+    engine::Label* switchText;
+};
+// The area title (the text `areaId`) and the switch button in the plate's top-right corner.
+ListMenuHeader listMenuHeader(engine::Object& plate, const char* areaId, engine::Vec2 switchSize,
+                              float switchCaptionSize, ViewMgr& view);
+
+struct LevelLines {
+    engine::Label* research;  // left
+    engine::Label* unravel;   // right
+};
+// The research and unravel level lines side by side, `top` under the plate's top.
+LevelLines levelLines(engine::Object& plate, float top, float width);
 
 // ---- the level page of the planet and museum menus ----
 

@@ -120,45 +120,25 @@ std::vector<std::shared_ptr<engine::Sprite>> cellSprites() {
     };
 }
 
-ZodiacMenuCell& buildCell(Object& content, int index,
-                          const std::vector<std::shared_ptr<engine::Sprite>>& sprites,
-                          const std::shared_ptr<engine::AnimationClip>& scroll) {
-    menulayout::CellParts parts = menulayout::listCell(content, index, kCellSize, scroll);
-    Object& main = child(*parts.inner, "mainImg");
-    placed(main, {0.5f, 1}, {0.5f, 1}, {0, -14}, {kCellSize.x - 40, kCellSize.x - 40});
-    engine::Image& mainImg = fill(main, {1, 1, 1, 1}, false);
-    mainImg.sprite = chartSprite("ZodiacCellStars", {{0.2f, 0.3f}, {0.5f, 0.7f}, {0.8f, 0.4f}},
-                                 {{0, 1}, {1, 2}});
-    Object& menu = child(*parts.inner, "menuImg");
-    placed(menu, {0, 1}, {0, 1}, {10, -10}, {48, 48});
-    engine::Image& menuImg = fill(menu, {1, 1, 1, 0.9f}, false);
-    menuImg.sprite = mainImg.sprite;
-
-    auto& cell = parts.cell->addComponent<ZodiacMenuCell>();
-    cell.animator = parts.animator;
-    cell.nameText = parts.nameText;
-    cell.menuImg = &menuImg;
-    cell.mainImg = &mainImg;
-    cell.button = parts.button;
-    cell.sprites = sprites;
-    return cell;
-}
-
 void buildList(Object& plate, ZodiacMenuPnlCtrl& ctrl) {
-    Object* listObj = nullptr;
-    Object& content =
-        menulayout::listStrip(plate, listObj, 120, kFrameSize.x - 2 * kRimWidth, kCellSize.y + 20);
-    auto& list = listObj->addComponent<ZodiacMenuScrollView>();
-    list.content = &content;
-    list.cellInterval = kCellInterval;
-    list.visibleItems = 2 * (kFrameSize.x / 2) / kCellInterval;
     auto sprites = cellSprites();
-    auto scroll = menulayout::cellScrollClip();
-    int made = 0;
-    list.makeCell = [sprites, scroll, made](Object& parent) mutable -> ZodiacMenuCell& {
-        return buildCell(parent, made++, sprites, scroll);
-    };
-    ctrl.scrollView = &list;
+    auto stars = chartSprite("ZodiacCellStars", {{0.2f, 0.3f}, {0.5f, 0.7f}, {0.8f, 0.4f}},
+                             {{0, 1}, {1, 2}});
+    ctrl.scrollView = &menulayout::cellList<ZodiacMenuScrollView>(
+        plate, {120, kFrameSize.x, kCellSize, kCellInterval},
+        [sprites, stars](menulayout::CellParts& parts) -> ZodiacMenuCell& {
+            Object& main = child(*parts.inner, "mainImg");
+            placed(main, {0.5f, 1}, {0.5f, 1}, {0, -14}, {kCellSize.x - 40, kCellSize.x - 40});
+            Object& menu = child(*parts.inner, "menuImg");
+            placed(menu, {0, 1}, {0, 1}, {10, -10}, {48, 48});
+            auto& cell = parts.cell->addComponent<ZodiacMenuCell>();
+            cell.mainImg = &fill(main, {1, 1, 1, 1}, false);
+            cell.mainImg->sprite = stars;
+            cell.menuImg = &fill(menu, {1, 1, 1, 0.9f}, false);
+            cell.menuImg->sprite = stars;
+            cell.sprites = sprites;
+            return cell;
+        });
 }
 
 void buildDetails(Object& plate, ZodiacMenuPnlCtrl& ctrl, ViewMgr& view) {
@@ -179,23 +159,17 @@ void buildDetails(Object& plate, ZodiacMenuPnlCtrl& ctrl, ViewMgr& view) {
                                  kSoftText, engine::TextAlignH::Center);
     ctrl.zodiacCostText = &textAt(plate, "zodiacCostText", {kPad, kTop + 150}, {width, 70}, 50,
                                   kShardColor, engine::TextAlignH::Center, true);
-    ctrl.researchLvText = &textAt(plate, "researchLvText", {kPad, kTop + 240}, {width / 2, 44}, 30,
-                                  kSoftText, engine::TextAlignH::Left);
-    ctrl.unravelLvText = &textAt(plate, "unravelLvText", {kPad + width / 2, kTop + 240},
-                                 {width / 2, 44}, 30, kSoftText, engine::TextAlignH::Right);
+    const menulayout::LevelLines lines = menulayout::levelLines(plate, kTop + 240, width);
+    ctrl.researchLvText = lines.research;
+    ctrl.unravelLvText = lines.unravel;
 }
 
 void buildButtons(Object& plate, ZodiacMenuPnlCtrl& ctrl, ViewMgr& view) {
-    engine::Label& area = menulayout::areaTitle(plate, 600);
-    ctrl.areaLabel = &area;
-    view.uITextInfos.push_back({"ui_zodiac_area", &area, {}});
-
-    engine::Label* switchText = nullptr;
-    ctrl.switchScrollBtn =
-        &menulayout::captionButton(plate, "switchScrollBtn", {1, 1}, {1, 1}, {-kPad, -26},
-                                   {260, 80}, Kit::Secondary, 36, switchText);
-    switchText->bold = false;
-    ctrl.switchText = switchText;
+    const menulayout::ListMenuHeader header =
+        menulayout::listMenuHeader(plate, "ui_zodiac_area", {260, 80}, 36, view);
+    ctrl.areaLabel = header.areaLabel;
+    ctrl.switchScrollBtn = header.switchBtn;
+    ctrl.switchText = header.switchText;
 
     // Dull until the selected constellation can be projected; then the lit face shows.
     constexpr Vec2 kSize{600, 150};

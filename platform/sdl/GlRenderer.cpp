@@ -464,12 +464,35 @@ void GlRenderer::drawCanvas(const engine::Canvas&, const std::vector<engine::UiD
         setMatrix(uiProgram_->uniform("uMatrix"), Mat4::orthographic(0, w, 0, h, -10000, 10000));
     }
     glUniform1i(uiProgram_->uniform("uTexture"), 0);
+    const Rect* cut = nullptr;  // the clip the scissor holds; none: the whole view
     for (const engine::UiDrawItem& item : items) {
+        const Rect* want = item.clipped && !view ? &item.clip : nullptr;
+        if (want ? !cut || !(*want == *cut) : cut != nullptr) {
+            flushQuads();
+            scissorTo(want);
+            cut = want;
+        }
         pixelScale_ = view ? projectedPixelScale(item, *view) : item.pixelScale;
         if (item.image) drawImage(item);
         if (item.label) drawLabel(item);
     }
     flushQuads();
+    if (cut) scissorTo(nullptr);
+}
+
+void GlRenderer::scissorTo(const Rect* clip) {
+    if (!clip) {
+        glScissor(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
+        return;
+    }
+    // Screen-space UI is in screen units laid over the game view's pixels.
+    const float sx = static_cast<float>(viewport_.width) / std::max(screen_.width, 1);
+    const float sy = static_cast<float>(viewport_.height) / std::max(screen_.height, 1);
+    const int x0 = static_cast<int>(std::lround(clip->x * sx));
+    const int y0 = static_cast<int>(std::lround(clip->y * sy));
+    const int x1 = static_cast<int>(std::lround(clip->xMax() * sx));
+    const int y1 = static_cast<int>(std::lround(clip->yMax() * sy));
+    glScissor(viewport_.x + x0, viewport_.y + y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
 }
 
 float GlRenderer::projectedPixelScale(const engine::UiDrawItem& item,

@@ -126,6 +126,8 @@ private:
     void drawImage(const engine::UiDrawItem& item);
     void drawLabel(const engine::UiDrawItem& item);
     float projectedPixelScale(const engine::UiDrawItem& item, const engine::CameraView& view) const;
+    // Cuts the screen-space UI to `clip` (screen units), or to the whole game view.
+    void scissorTo(const engine::Rect* clip);
     const engine::Sprite* spriteFor(int index, const std::string& name) const;
 
     void evictUnused();
