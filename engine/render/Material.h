@@ -30,8 +30,10 @@ enum class CullMode { Back, Front, None };
 class Material {
 public:
     // Shader names the backend knows: "Unlit" (colour x texture x vertex colour),
-    // "Lit" (one directional light + ambient, plus emission), "Sky" (the star-layer
-    // sky dome), "Stars" (points with a soft round falloff). Unknown names draw as "Unlit".
+    // "Lit" (one directional light + ambient, plus emission), "Planet" (lit with a
+    // quick falloff into the night side and the colour "_RimColor" glowing along the
+    // limb), "Sky" (the star-layer sky dome), "Stars" (points with a soft round
+    // falloff). Unknown names draw as "Unlit".
     explicit Material(std::string shader = "Unlit", Color color = Color::white());
     // A copy (a renderer's own instance of a shared material).
     std::shared_ptr<Material> clone() const { return std::make_shared<Material>(*this); }

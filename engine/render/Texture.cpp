@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -20,8 +21,33 @@ Texture::Texture(std::string name, int width, int height)
     pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
 }
 
+Texture::Texture(std::string name, int width, int height, Painter painter)
+    : name_(std::move(name)), width_(width), height_(height), id_(gNextId++) {
+    if (width <= 0 || height <= 0)
+        throw std::invalid_argument("Texture '" + name_ + "' needs a positive size");
+    painter_ = std::move(painter);
+    // The pixels are only allocated when painted: an unused picture costs nothing.
+    if (!painter_) pixels_.assign(static_cast<std::size_t>(width) * height * 4, 0);
+}
+
+void Texture::paintNow() const {
+    // Cleared first, so the painter runs once even if it reads the pixels itself.
+    Painter painter = std::exchange(painter_, nullptr);
+    pixels_.assign(static_cast<std::size_t>(width_) * height_ * 4, 0);
+    painter(const_cast<Texture&>(*this));
+    ++version_;
+}
+
+void Texture::dropPainter() {
+    // Every pixel is about to be replaced: the painting would be wasted.
+    if (!painter_) return;
+    painter_ = nullptr;
+    pixels_.assign(static_cast<std::size_t>(width_) * height_ * 4, 0);
+}
+
 Color Texture::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
+    paintOnce();
     std::size_t i = (static_cast<std::size_t>(y) * width_ + x) * 4;
     return {pixels_[i] / 255.0f, pixels_[i + 1] / 255.0f, pixels_[i + 2] / 255.0f,
             pixels_[i + 3] / 255.0f};
@@ -29,6 +55,7 @@ Color Texture::pixel(int x, int y) const {
 
 void Texture::setPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    paintOnce();
     std::size_t i = (static_cast<std::size_t>(y) * width_ + x) * 4;
     pixels_[i] = toByte(c.r);
     pixels_[i + 1] = toByte(c.g);
@@ -38,12 +65,14 @@ void Texture::setPixel(int x, int y, Color c) {
 }
 
 void Texture::fill(Color c) {
+    dropPainter();
     uint8_t px[4] = {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
     for (std::size_t i = 0; i < pixels_.size(); ++i) pixels_[i] = px[i % 4];
     ++version_;
 }
 
 void Texture::setPixels(std::vector<uint8_t> rgba) {
+    dropPainter();
     if (rgba.size() != pixels_.size())
         throw std::invalid_argument("Texture '" + name_ + "': pixel data of the wrong size");
     pixels_ = std::move(rgba);

@@ -5,6 +5,8 @@
 // backend re-uploads whenever version() changes.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,7 +19,13 @@ enum class TextureWrap { Clamp, Repeat };
 
 class Texture {
 public:
+    // Fills a picture's pixels (through mutablePixels() or setPixel).
+    using Painter = std::function<void(Texture&)>;
+
     Texture(std::string name, int width, int height);
+    // A picture painted on first use: `painter` runs the first time anything reads or
+    // writes the pixels, so a run that never draws it (headless) never pays for it.
+    Texture(std::string name, int width, int height, Painter painter);
     // Not copyable: a copy would carry the same id, so the backend would draw one
     // for the other from its GPU cache.
     Texture(const Texture&) = delete;
@@ -32,26 +40,44 @@ public:
     uint64_t version() const { return version_; }
 
     // width * height * 4 bytes: R, G, B, A of each pixel, row by row from the top.
-    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    const std::vector<uint8_t>& pixels() const {
+        paintOnce();
+        return pixels_;
+    }
+    // False while a painted-on-first-use picture waits for its first use.
+    bool painted() const { return !painter_; }
     Color pixel(int x, int y) const;
     void setPixel(int x, int y, Color c);
     void fill(Color c);
     // Replaces all pixels at once (size must be width * height * 4).
     void setPixels(std::vector<uint8_t> rgba);
     // Call after writing through mutablePixels().
-    std::vector<uint8_t>& mutablePixels() { return pixels_; }
+    std::vector<uint8_t>& mutablePixels() {
+        paintOnce();
+        return pixels_;
+    }
     void markChanged() { ++version_; }
 
     TextureFilter filter = TextureFilter::Linear;
     TextureWrap wrap = TextureWrap::Clamp;
+    // Minified smoothly through a chain of halved copies (a large picture drawn small).
+    bool mipmaps = false;
 
 private:
+    void paintOnce() const {
+        if (painter_) paintNow();
+    }
+    void paintNow() const;
+    void dropPainter();
+
     std::string name_;
     int width_;
     int height_;
     uint64_t id_;
-    uint64_t version_ = 1;
-    std::vector<uint8_t> pixels_;
+    // Both mutable for painting on first use, which may come through a const read.
+    mutable uint64_t version_ = 1;
+    mutable std::vector<uint8_t> pixels_;
+    mutable Painter painter_;
 };
 
 }  // namespace engine

@@ -183,36 +183,43 @@ Object& buildPlanet(engine::Scene& scene, MuseumMgr& museum) {
 
     Object& axis = scene.createObject("PlntAxis", &planet);
     axis.transform().setLocalEulerAngles(kPlntAxisTilt);
+    // Fine enough that the limb stays round in the close-up.
     Object& body =
-        meshObject(scene, "PlntBody", &axis, engine::Mesh::sphere(kPlntRadius, 64, 32), [] {
-            auto m = lit(Color::white(), {0.03f, 0.05f, 0.10f});
+        meshObject(scene, "PlntBody", &axis, engine::Mesh::sphere(kPlntRadius, 96, 48), [] {
+            auto m = std::make_shared<engine::Material>("Planet", Color::white());
+            m->setEmissionColor({0.01f, 0.015f, 0.035f});  // the night side is not pitch black
+            m->setColor("_RimColor", {0.22f, 0.48f, 0.95f});
             m->mainTexture = planetSurfaceTexture();
             return m;
         }());
     body.addComponent<SpinPlanet>().speed = 6;
 
-    // Beacons on the surface; each blinks on its own material, so they share a start only.
+    // Beacons: glowing points just above the surface that flare white when they blink on
+    // and smoulder amber between. Each blinks on its own material, so they share a start
+    // only; the planet in front of them hides those on its far side.
     auto& emitter = body.addComponent<PlntEmitter>();
-    auto beaconMesh = engine::Mesh::sphere(0.05f, 8, 6);
-    auto beaconMaterial = lit({0.05f, 0.05f, 0.08f});
+    auto beaconMesh = engine::Mesh::points({Vec3{}}, {}, 46);
+    auto beaconMaterial = glow("Stars", {0.30f, 0.14f, 0.04f, 1});
     constexpr int kBeacons = 9;
     for (int i = 0; i < kBeacons; ++i) {
         const float latitude = (-50 + 100.0f * static_cast<float>(i % 5) / 4) * engine::kDegToRad;
         const float longitude = static_cast<float>(i) * 2.1f;
         const Vec3 at = Vec3{std::cos(latitude) * std::sin(longitude), std::sin(latitude),
                              std::cos(latitude) * std::cos(longitude)} *
-                        kPlntRadius;
+                        (kPlntRadius * 1.02f);
         Object& beacon = meshObject(scene, "PlntLight" + std::to_string(i), &body, beaconMesh,
                                     beaconMaterial, at);
         emitter.plntLights.emplace_back(beacon.getComponent<engine::MeshRenderer>());
     }
 
     // The ring lies in the body's equator, so the spin leaves it where it is.
-    auto ringMaterial = glow("Unlit", {1, 1, 1, 0.55f});
+    // Its ringlets come from a picture across the ring's width.
+    auto ringMaterial = glow("Unlit", {1, 1, 1, 0.8f});
     ringMaterial->blend = engine::BlendMode::Transparent;
+    ringMaterial->mainTexture = planetRingTexture();
     meshObject(scene, "PlntRing", &axis,
-               ringMesh(kRingInner, kRingOuter, 128, {0.75f, 0.82f, 1.0f, 0.9f},
-                        {0.55f, 0.62f, 0.85f, 0.5f}, 4),
+               ringMesh(kRingInner, kRingOuter, 192, {0.80f, 0.86f, 1.0f, 0.95f},
+                        {0.62f, 0.70f, 0.92f, 0.75f}),
                ringMaterial);
 
     auto haloMaterial = glow("Unlit", {0.35f, 0.6f, 1.0f, 0.55f});
@@ -364,17 +371,21 @@ void buildCameras(engine::Scene& scene, CameraMgr& cameras) {
 }
 
 // The close-up of the planet for its menu: it keeps station in front of and above
-// the planet, looking down at it.
+// the planet, looking down at a point under it, so the planet sits in the upper half
+// of the screen, clear of the menu's panel below.
 void buildPlanetZoomCamera(engine::Scene& scene, Object& planet, MuseumMgr& museum) {
     Object& rig = *scene.find("VirtualCameras");
-    constexpr float kOffset = 7;
-    // Where FollowTarget settles: kOffset from the centre, half of it above.
+    constexpr float kOffset = 11.5f;
+    constexpr float kAimBelow = 2.1f;  // metres under the planet's centre
+    Object& aim = scene.createObject("PlntZoomAim", &planet);
+    aim.transform().setLocalPosition({0, -kAimBelow, 0});
+    const Vec3 aimAt = kPlntPosition - Vec3{0, kAimBelow, 0};
+    // Where FollowTarget settles: kOffset from the aim, half of it above.
     const float ahead = std::sqrt(kOffset * kOffset - kOffset * kOffset / 4);
-    engine::VirtualCamera& zoom =
-        virtualCamera(scene, rig, "PlntZoomCam", kPlntPosition + Vec3{0, kOffset / 2, -ahead},
-                      kPlntPosition, 50, true);
+    engine::VirtualCamera& zoom = virtualCamera(
+        scene, rig, "PlntZoomCam", aimAt + Vec3{0, kOffset / 2, -ahead}, aimAt, 50, true);
     auto& follow = zoom.object().addComponent<FollowTarget>();
-    follow.targetObj = &planet;
+    follow.targetObj = &aim;
     follow.offset = kOffset;
     museum.plntZoomCam = &zoom.object().addComponent<PlntZoomCamCtrl>();
     zoom.object().setActive(false);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "engine/render/Mesh.h"
@@ -30,6 +31,10 @@ float smooth(float t) {
 
 float smoothstep(float edge0, float edge1, float x) {
     return smooth(std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f));
+}
+
+uint8_t toByte(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
 // Value noise in 0..1, smooth between the lattice points. Written out by hand: the
@@ -78,6 +83,184 @@ float fractalNoise(Vec3 p, int octaves, uint32_t salt) {
     return sum / weight;
 }
 
+// A fixed rotation (times two) between octaves, so the lattice of one never lines
+// up with the next and no grid shows through.
+Vec3 nextOctave(Vec3 p) {
+    return {1.60f * p.y + 1.20f * p.z, -1.60f * p.x + 0.72f * p.y - 0.96f * p.z,
+            -1.20f * p.x - 0.96f * p.y + 1.28f * p.z};
+}
+
+// Octaves of value noise, each twice as fine, turned and half as strong; 0..1.
+float turnedNoise(Vec3 p, int octaves, uint32_t salt) {
+    float sum = 0, weight = 0, amplitude = 1;
+    for (int i = 0; i < octaves; ++i) {
+        sum += valueNoise(p, salt + static_cast<uint32_t>(i)) * amplitude;
+        weight += amplitude;
+        amplitude *= 0.5f;
+        p = nextOctave(p);
+    }
+    return sum / weight;
+}
+
+// Turns `p` about the unit axis `axis` by `angle` radians.
+Vec3 turnedAbout(Vec3 p, Vec3 axis, float angle) {
+    const float c = std::cos(angle), s = std::sin(angle);
+    const Vec3 across = engine::cross(axis, p);
+    return p * c + across * s + axis * (engine::dot(axis, p) * (1 - c));
+}
+
+// Storms of the cloud cover: where each turns the clouds into a spiral, how wide
+// (radians) and how hard it turns them.
+struct Storm {
+    Vec3 centre;
+    float radius;
+    float twist;
+};
+const Storm kStorms[] = {
+    {Vec3{0.55f, 0.42f, -0.72f}.normalized(), 0.42f, 5.5f},
+    {Vec3{-0.70f, -0.35f, 0.62f}.normalized(), 0.34f, -5.0f},
+    {Vec3{0.20f, -0.55f, 0.81f}.normalized(), 0.26f, -4.0f},
+    {Vec3{-0.45f, 0.50f, 0.74f}.normalized(), 0.22f, 4.5f},
+};
+
+// The colour of the planet's surface seen from straight above `dir` (a unit vector
+// of the sphere): seas deepening away from the coasts, continents with coasts,
+// forests, deserts and snowy ranges, ice at the poles, and clouds in bands and
+// storms over all of it.
+Color planetSurface(Vec3 dir) {
+    const Color deepSea{0.02f, 0.07f, 0.24f}, sea{0.04f, 0.20f, 0.48f};
+    const Color shelf{0.09f, 0.44f, 0.62f}, sand{0.76f, 0.70f, 0.52f};
+    const Color forest{0.07f, 0.29f, 0.14f}, grass{0.22f, 0.46f, 0.20f};
+    const Color desert{0.72f, 0.56f, 0.34f}, rock{0.43f, 0.37f, 0.31f};
+    const Color snow{0.90f, 0.92f, 0.96f}, ice{0.78f, 0.86f, 0.95f};
+    const Color cloud{0.90f, 0.93f, 0.98f};
+
+    // The continents: noise read through a warped space, so coasts bend and fray.
+    const Vec3 w = dir * 1.6f + Vec3{3.1f, 7.7f, 1.9f};
+    const Vec3 warp{turnedNoise(w, 3, 101) - 0.5f, turnedNoise(w, 3, 131) - 0.5f,
+                    turnedNoise(w, 3, 161) - 0.5f};
+    const Vec3 q = dir * 2.1f + warp * 1.3f + Vec3{5, 1, 3};
+    const float land = turnedNoise(q, 7, 11);
+    const float latitude = std::fabs(dir.y);
+    constexpr float kCoast = 0.50f;
+    Color c;
+    if (land < kCoast) {
+        const float depth = smoothstep(kCoast, 0.30f, land);
+        // A bright shelf along the coasts, then open sea with a faint swell of shades.
+        c = engine::lerp(shelf, sea, smoothstep(0.0f, 0.1f, depth));
+        c = engine::lerp(c, deepSea, smoothstep(0.1f, 0.5f, depth) * 0.8f);
+    } else {
+        const float height = smoothstep(kCoast, 0.78f, land);
+        // Wet and dry lands by latitude and a slow noise; dry belts near the tropics.
+        const float dry =
+            std::clamp(turnedNoise(dir * 2.7f + Vec3{9, 4, 2}, 3, 191) * 1.4f - 0.35f +
+                           0.35f * (1 - smoothstep(0.1f, 0.35f, std::fabs(latitude - 0.3f))) -
+                           0.3f * smoothstep(0.55f, 0.75f, latitude),
+                       0.0f, 1.0f);
+        c = engine::lerp(engine::lerp(forest, grass, smoothstep(0.0f, 0.35f, height)), desert,
+                         smoothstep(0.45f, 0.7f, dry));
+        // Ridged ranges in the higher lands, snow on their crests.
+        const float ridge = 1 - std::fabs(turnedNoise(q * 3.3f, 3, 211) * 2 - 1);
+        const float range = smoothstep(0.25f, 0.7f, height) * smoothstep(0.6f, 0.95f, ridge);
+        c = engine::lerp(c, rock, range * 0.85f);
+        c = engine::lerp(c, snow, smoothstep(0.55f, 0.9f, range * (0.6f + height)));
+        c = engine::lerp(c, sand, 1 - smoothstep(0.0f, 0.03f, land - kCoast));  // beaches
+    }
+    // Ice caps with ragged edges.
+    const float polar = latitude + (turnedNoise(dir * 7, 3, 29) - 0.5f) * 0.16f;
+    c = engine::lerp(c, ice, smoothstep(0.88f, 0.90f, polar));
+
+    // Clouds: streaks along the latitudes, turned into spirals round the storms.
+    Vec3 air = dir;
+    for (const Storm& storm : kStorms) {
+        const float apart = std::acos(std::clamp(engine::dot(air, storm.centre), -1.0f, 1.0f));
+        if (apart < storm.radius) {
+            const float k = 1 - apart / storm.radius;
+            air = turnedAbout(air, storm.centre, storm.twist * k * k);
+        }
+    }
+    const Vec3 windy{air.x * 3.0f, air.y * 8.0f, air.z * 3.0f};
+    const Vec3 cw = windy + warp * 2.5f + Vec3{2, 7, 1};
+    float cover = turnedNoise(cw, 6, 47);
+    cover = smoothstep(0.55f, 0.67f, cover) * 0.92f;
+    // Each storm's eye is clear; its arms are the thickest cloud.
+    for (const Storm& storm : kStorms) {
+        const float apart = std::acos(std::clamp(engine::dot(dir, storm.centre), -1.0f, 1.0f));
+        if (apart < storm.radius) {
+            const float k = apart / storm.radius;
+            cover = std::max(cover, 0.75f * smoothstep(0.1f, 0.3f, k) *
+                                        (1 - smoothstep(0.5f, 1.0f, k)) *
+                                        smoothstep(0.4f, 0.6f, turnedNoise(cw * 2, 2, 59)));
+            cover *= smoothstep(0.03f, 0.1f, k);
+        }
+    }
+    return engine::lerp(c, cloud, cover);
+}
+
+// Rows `y0`..`y1` of the planet's picture, laid out for engine::Mesh::sphere's UVs.
+void paintPlanetRows(engine::Texture& t, int y0, int y1) {
+    const int w = t.width(), h = t.height();
+    std::vector<uint8_t>& px = t.mutablePixels();
+    for (int py = y0; py < y1; ++py) {
+        // Rows run from the top of the picture: the north pole (v = 1) first.
+        const float v = 1.0f - (static_cast<float>(py) + 0.5f) / h;
+        const float theta = v * kPi;
+        const float ring = std::sin(theta), height = -std::cos(theta);
+        for (int x = 0; x < w; ++x) {
+            const float u = (static_cast<float>(x) + 0.5f) / w;
+            const float phi = u * 2 * kPi;
+            // The same point of the sphere the mesh puts there, so the picture has no seam.
+            const Color c = planetSurface({-ring * std::sin(phi), height, -ring * std::cos(phi)});
+            const std::size_t i = (static_cast<std::size_t>(py) * w + x) * 4;
+            px[i] = toByte(c.r);
+            px[i + 1] = toByte(c.g);
+            px[i + 2] = toByte(c.b);
+            px[i + 3] = 255;
+        }
+    }
+}
+
+// Runs `rows(y0, y1)` over the picture's rows in bands, on a few threads at once
+// when the machine has them; every row comes out the same either way.
+template <class Rows>
+void paintInBands(engine::Texture& t, Rows rows) {
+    const int h = t.height();
+    const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
+    std::vector<std::thread> workers;
+    const int band = (h + threads - 1) / threads;
+    for (int k = 1; k < threads; ++k) {
+        const int y0 = k * band, y1 = std::min(h, y0 + band);
+        if (y0 < y1) workers.emplace_back([&rows, y0, y1] { rows(y0, y1); });
+    }
+    rows(0, std::min(h, band));
+    for (std::thread& worker : workers) worker.join();
+    t.markChanged();
+}
+
+// The planet's picture: about one texel per screen pixel where the close-up shows it
+// largest.
+constexpr int kPlanetWidth = 1536, kPlanetHeight = 768;
+constexpr int kRingWidth = 1024;
+
+void paintRing(engine::Texture& t) {
+    for (int px = 0; px < kRingWidth; ++px) {
+        const float u = (static_cast<float>(px) + 0.5f) / kRingWidth;  // inner edge to outer
+        // Fine ringlets of varying strength, a dark gap a little past the middle, a
+        // fainter band further out, a thin inner veil and soft edges.
+        float a = 0.55f + 0.45f * fractalNoise({u * 40, 0.5f, 0.5f}, 3, 83);
+        a *= 0.8f + 0.2f * std::sin(u * 260);
+        a *= 1 - 0.92f * (1 - smoothstep(0.006f, 0.02f, std::fabs(u - 0.62f)));
+        a *= 1 - 0.5f * (1 - smoothstep(0.0f, 0.05f, std::fabs(u - 0.83f)));
+        a *= smoothstep(0.0f, 0.08f, u) * (1 - smoothstep(0.9f, 1.0f, u));
+        a *= u < 0.25f ? 0.45f + 2.2f * u : 1.0f;
+        const Color warm{1.0f, 0.93f, 0.82f}, cool{0.78f, 0.86f, 1.0f};
+        Color c = engine::lerp(warm, cool, smoothstep(0.2f, 0.9f, u));
+        c.a = std::clamp(a, 0.0f, 1.0f);
+        t.setPixel(px, 0, c);
+        t.setPixel(px, 1, c);
+    }
+}
+
 uint32_t u32(int v) {
     return static_cast<uint32_t>(v);
 }
@@ -85,38 +268,26 @@ uint32_t u32(int v) {
 }  // namespace
 
 std::shared_ptr<engine::Texture> planetSurfaceTexture() {
-    constexpr int kW = 256, kH = 128;
-    const Color deepSea{0.04f, 0.13f, 0.40f}, shallowSea{0.10f, 0.40f, 0.72f};
-    const Color lowland{0.18f, 0.52f, 0.44f}, highland{0.62f, 0.66f, 0.46f};
-    const Color ice{0.90f, 0.95f, 1.0f}, cloud{0.94f, 0.97f, 1.0f};
-    auto t = std::make_shared<engine::Texture>("world/planet", kW, kH);
-    for (int py = 0; py < kH; ++py) {
-        // Rows run from the top of the picture: the north pole (v = 1) first.
-        const float v = 1.0f - (static_cast<float>(py) + 0.5f) / kH;
-        const float theta = v * kPi;
-        const float ring = std::sin(theta), height = -std::cos(theta);
-        for (int px = 0; px < kW; ++px) {
-            const float u = (static_cast<float>(px) + 0.5f) / kW;
-            const float phi = u * 2 * kPi;
-            // The same point of the sphere the mesh puts there, so the picture has no seam.
-            const Vec3 dir{-ring * std::sin(phi), height, -ring * std::cos(phi)};
-            const float land = fractalNoise(dir * 2.4f + Vec3{5, 1, 3}, 4, 11);
-            Color c = land < 0.52f
-                          ? engine::lerp(deepSea, shallowSea, smoothstep(0.30f, 0.52f, land))
-                          : engine::lerp(lowland, highland, smoothstep(0.55f, 0.72f, land));
-            if (std::fabs(height) > 0.72f) {  // a ragged edge round each pole
-                const float polar =
-                    std::fabs(height) + (fractalNoise(dir * 6, 2, 29) - 0.5f) * 0.12f;
-                c = engine::lerp(c, ice, smoothstep(0.80f, 0.86f, polar));
-            }
-            // Clouds stretched along the latitude lines, like trade winds.
-            const Vec3 windy{dir.x * 2.5f, dir.y * 9.0f, dir.z * 2.5f};
-            const float cover =
-                smoothstep(0.56f, 0.74f, fractalNoise(windy + Vec3{2, 7, 1}, 3, 47));
-            t->setPixel(px, py, engine::lerp(c, cloud, cover * 0.85f));
-        }
-    }
-    return t;
+    // Made once per process and painted on first use: headless runs never paint it.
+    static const std::shared_ptr<engine::Texture> made = [] {
+        auto texture = std::make_shared<engine::Texture>(
+            "world/planet", kPlanetWidth, kPlanetHeight, [](engine::Texture& t) {
+                paintInBands(t, [&t](int y0, int y1) { paintPlanetRows(t, y0, y1); });
+            });
+        texture->mipmaps = true;  // the normal view shows it at a third of its size
+        return texture;
+    }();
+    return made;
+}
+
+std::shared_ptr<engine::Texture> planetRingTexture() {
+    static const std::shared_ptr<engine::Texture> made = [] {
+        auto texture =
+            std::make_shared<engine::Texture>("world/planet-ring", kRingWidth, 2, paintRing);
+        texture->mipmaps = true;
+        return texture;
+    }();
+    return made;
 }
 
 std::shared_ptr<engine::Texture> museumFloorTexture(float width, float depth) {

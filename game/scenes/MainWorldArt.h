@@ -3,7 +3,8 @@
 // planet's surface, the museum floor's stone, the glow around the planet, and
 // the rings, hills and dome lines. Each call makes a new object; the world
 // builds each once and shares it. Everything comes from fixed seeds, so the
-// world looks the same on every run.
+// world looks the same on every run. The planet's pictures are the exception to
+// "new object": they are large, so the process keeps one of each.
 
 #include <memory>
 
@@ -16,8 +17,14 @@ class Texture;
 
 namespace lumenhall {
 
-// Oceans, continents, ice caps and cloud streaks, laid out for engine::Mesh::sphere's UVs.
+// Seas, continents with forests, deserts and snowy ranges, ice caps, and clouds in
+// streaks and storms, laid out for engine::Mesh::sphere's UVs. One picture shared by
+// the whole process, painted the first time it is drawn.
 std::shared_ptr<engine::Texture> planetSurfaceTexture();
+
+// The ringlets of the planet's ring from its inner edge (u = 0) to its outer one
+// (u = 1), colour and cover; for ringMesh's UVs. Shared, painted when first drawn.
+std::shared_ptr<engine::Texture> planetRingTexture();
 
 // Polished dark stone in 2 m tiles with a brass compass inlay round the centre, for an
 // engine::Mesh::plane of `width` x `depth` metres centred on the hall's middle.

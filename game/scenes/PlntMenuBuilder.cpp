@@ -10,15 +10,15 @@
 namespace lumenhall {
 namespace {
 
-constexpr engine::Vec2 kFrameSize{1040, 760};
-constexpr float kFrameBottom = 40;  // above the bottom edge of the reference canvas
+constexpr engine::Vec2 kFrameSize{1040, 720};
 
 }  // namespace
 
 PlntMenuPnlCtrl& buildPlntMenu(engine::Object& menuLayer, ViewMgr& view) {
-    // The planet above stays in view and pinch zoom still reaches the camera.
+    // The planet above stays in view, pinch zoom still reaches the camera and the main
+    // menu's row below (with its open group) stays clear and reachable.
     menulayout::MenuPanel panel =
-        menulayout::menuPanel(menuLayer, "PlntMenuPnl", kFrameSize, kFrameBottom);
+        menulayout::menuPanel(menuLayer, "PlntMenuPnl", kFrameSize, menulayout::kAboveMainRow);
     auto& ctrl = panel.pnl->addComponent<PlntMenuPnlCtrl>();
     const menulayout::LevelPage page =
         menulayout::levelPage(*panel.plate, kFrameSize,

@@ -68,7 +68,10 @@ void buildMissionPnl(Object& root, ViewMgr& view) {
 // ---- the dialog ----
 
 void buildDialogPnl(Object& root, ViewMgr& view) {
-    constexpr Vec2 kSize{960, 700};
+    // Room for seven lines of reading text between the title and OK: the longest
+    // message (the welcome back with its amounts and the one-hour note) takes five in
+    // Korean; shorter ones sit in the middle.
+    constexpr Vec2 kSize{1000, 820};
     Object& pnl = child(root, "DialogPnl");
     stretched(pnl);
     // The dimmed screen takes every touch: nothing beneath answers until OK.

@@ -331,7 +331,15 @@ void GlRenderer::drawRenderer(const engine::CameraView& view,
     setColor(program.uniform("uColor"), material.color());
     Color emission = material.emissionColor();
     glUniform3f(program.uniform("uEmission"), emission.r, emission.g, emission.b);
-    glUniform1i(program.uniform("uLit"), material.shader == "Lit" ? 1 : 0);
+    const int lit = material.shader == "Lit" ? 1 : material.shader == "Planet" ? 2 : 0;
+    glUniform1i(program.uniform("uLit"), lit);
+    if (lit == 2) {
+        static const int kRimColor = engine::Material::propertyId("_RimColor");
+        const Color rim = material.getColor(kRimColor);
+        glUniform3f(program.uniform("uRim"), rim.r, rim.g, rim.b);
+        const Vec3 eye = view.view.inverse().transformPoint({0, 0, 0});
+        glUniform3f(program.uniform("uCameraPos"), eye.x, eye.y, eye.z);
+    }
     glUniform3f(program.uniform("uToLight"), kToLight.x, kToLight.y, kToLight.z);
     glUniform3fv(program.uniform("uLightColor"), 1, kLightColor);
     glUniform3fv(program.uniform("uAmbient"), 1, kAmbient);
@@ -412,10 +420,10 @@ const GlTexture& GlRenderer::textureFor(const engine::Texture* texture) {
     GpuTexture& gpu = textures_[texture->id()];
     gpu.lastUsed = frame_;
     if (!gpu.texture) {
-        gpu.texture = GlTexture::fromStraightRgba(texture->width(), texture->height(),
-                                                  texture->pixels().data(),
-                                                  texture->filter == engine::TextureFilter::Linear,
-                                                  texture->wrap == engine::TextureWrap::Repeat);
+        gpu.texture = GlTexture::fromStraightRgba(
+            texture->width(), texture->height(), texture->pixels().data(),
+            texture->filter == engine::TextureFilter::Linear,
+            texture->wrap == engine::TextureWrap::Repeat, texture->mipmaps);
         gpu.version = texture->version();
     } else if (gpu.version != texture->version()) {
         gpu.texture->upload(texture->width(), texture->height(), texture->pixels().data());

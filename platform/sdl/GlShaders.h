@@ -21,22 +21,28 @@ uniform float uPointSize;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+out vec3 vWorld;
 void main() {
     vNormal = uNormalMatrix * aNormal;
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
     vColor = aColor;
-    gl_Position = uViewProjection * (uModel * vec4(aPosition, 1.0));
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    gl_Position = uViewProjection * world;
     gl_PointSize = uPointSize;
 }
 )";
 
 // Colour x texture x vertex colour, optionally lit by one directional light,
-// plus emission.
+// plus emission. uLit 2 lights a planet: a night side that falls off quickly past a
+// narrow twilight, and an atmosphere glowing along the limb (brightest on the day
+// side) in the rim colour.
 inline constexpr const char* kMeshFragment = R"(#version 300 es
 precision highp float;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+in vec3 vWorld;
 uniform vec4 uColor;        // straight alpha
 uniform vec3 uEmission;
 uniform sampler2D uTexture; // premultiplied
@@ -44,15 +50,27 @@ uniform int uLit;
 uniform vec3 uToLight;      // unit, world space, towards the light
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform vec3 uCameraPos;    // world space
+uniform vec3 uRim;          // the planet's atmosphere
 out vec4 fragColor;
 void main() {
     vec4 base = uColor * vColor;
     vec4 tex = texture(uTexture, vUv);
     vec3 rgb = base.rgb * tex.rgb;
-    if (uLit == 1) {
+    if (uLit != 0) {
         float len = length(vNormal);
         vec3 n = len > 0.0 ? vNormal / len : vec3(0.0, 1.0, 0.0);
-        rgb *= uAmbient + uLightColor * max(dot(n, uToLight), 0.0);
+        float toLight = dot(n, uToLight);
+        if (uLit == 1) {
+            rgb *= uAmbient + uLightColor * max(toLight, 0.0);
+        } else {
+            float day = smoothstep(-0.12, 0.45, toLight);
+            rgb *= uAmbient * 0.35 + uLightColor * day * (0.75 + 0.25 * max(toLight, 0.0));
+            vec3 toEye = normalize(uCameraPos - vWorld);
+            float edge = 1.0 - max(dot(n, toEye), 0.0);
+            float limb = edge * edge * edge;
+            rgb += uRim * limb * (0.15 + 0.85 * smoothstep(-0.35, 0.4, toLight));
+        }
     }
     rgb += uEmission * tex.a;
     fragColor = vec4(rgb * base.a, base.a * tex.a);

@@ -5,13 +5,15 @@
 namespace platform {
 
 std::unique_ptr<GlTexture> GlTexture::fromStraightRgba(int width, int height, const uint8_t* rgba,
-                                                       bool smooth, bool repeat) {
+                                                       bool smooth, bool repeat, bool mipmaps) {
     std::unique_ptr<GlTexture> t(new GlTexture());
+    t->mipmaps_ = smooth && mipmaps;
     glGenTextures(1, &t->id_);
     glBindTexture(GL_TEXTURE_2D, t->id_);
     GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
     GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    t->mipmaps_ ? GL_LINEAR_MIPMAP_LINEAR : filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -39,6 +41,7 @@ void GlTexture::upload(int width, int height, const uint8_t* rgba) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  premultiplied.data());
+    if (mipmaps_) glGenerateMipmap(GL_TEXTURE_2D);
 }
 
 GlTexture::~GlTexture() {

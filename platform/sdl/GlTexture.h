@@ -16,8 +16,10 @@ namespace platform {
 class GlTexture {
 public:
     // `rgba` is width*height*4 bytes, straight alpha, top row first.
+    // `mipmaps` (smooth only) keeps a chain of halved copies for drawing it small.
     static std::unique_ptr<GlTexture> fromStraightRgba(int width, int height, const uint8_t* rgba,
-                                                       bool smooth = true, bool repeat = false);
+                                                       bool smooth = true, bool repeat = false,
+                                                       bool mipmaps = false);
     // Replaces the pixels (same rules as fromStraightRgba); the size may change.
     void upload(int width, int height, const uint8_t* rgba);
     ~GlTexture();
@@ -33,6 +35,7 @@ private:
     GlTexture() = default;
     GLuint id_ = 0;
     int width_ = 0, height_ = 0;
+    bool mipmaps_ = false;
 };
 
 }  // namespace platform

@@ -131,6 +131,39 @@ TEST_F(MainMenu, PressingTheMenuButtonAndSlidingOntoThePlanetButtonOpensThePlane
     EXPECT_EQ(view->crntMenu, MenuType::Plnt);
 }
 
+TEST_F(MainMenu, EveryMenuStandsClearOfTheRowBelowWithEitherGroupUp) {
+    struct Shown {
+        MenuType type;
+        engine::Ref<PnlBase>& pnl;
+    };
+    const Shown menus[] = {{MenuType::Plnt, view->plntMenuPnl},
+                           {MenuType::Museum, view->museumMenuPnl},
+                           {MenuType::Exhibit, view->exhibitMenuPnl},
+                           {MenuType::Zodiac, view->zodiacMenuPnl}};
+    const engine::Object* rowButtons[] = {&menu->menuBtn->object(),   &menu->shopBtn->object(),
+                                          &menu->layoutBtn->object(), &menu->starBtn->object(),
+                                          &menu->plntBtn->object(),   &menu->homeBtn->object(),
+                                          &menu->exhibitBtn->object()};
+    for (bool subGroup : {false, true}) {
+        for (const Shown& shown : menus) {
+            SCOPED_TRACE(static_cast<int>(shown.type));
+            view->setMenuUI(shown.type);
+            if (subGroup) menu->showSubMenu();  // as when the group was just opened
+            world.seconds(kGroupSettled);
+            engine::Canvas::updateAll(rt());
+            const engine::Object* frame = shown.pnl->object().find("Frame");
+            ASSERT_NE(frame, nullptr);
+            const float frameBottom = frame->getComponent<engine::RectTransform>()->screenRect().y;
+            for (const engine::Object* btn : rowButtons) {
+                SCOPED_TRACE(btn->name());
+                EXPECT_LT(btn->getComponent<engine::RectTransform>()->screenRect().yMax(),
+                          frameBottom);
+            }
+            view->setMenuUI(MenuType::None);
+        }
+    }
+}
+
 TEST_F(MainMenu, ASlideOntoEmptySpaceOnlyOpensTheSubGroupWhichThenClosesItself) {
     const Vec2 start = menuBtn();
     slide(start, [&] { return start + Vec2{-60, 400}; });  // well clear of both columns
