@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Skybox.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiDrawList.h"
 
@@ -183,6 +185,34 @@ TEST_F(SceneTestBed, TheFrameDrawsCamerasByDepthThenWorldUiThenScreenUiBySorting
                             }));
     EXPECT_EQ(hooks, (std::vector<std::string>{"pre", "post"}));
     EXPECT_FLOAT_EQ(device.views[0].pixelRect.width, 540);
+}
+
+TEST(PaintedTexture, PaintsOnceOnFirstUseAndNotWhenEveryPixelIsReplaced) {
+    int paints = 0;
+    auto painter = [&paints](Texture& t) {
+        ++paints;
+        t.setPixel(1, 0, Color{1, 0, 0, 1});
+        EXPECT_EQ(t.pixel(1, 0), (Color{1, 0, 0, 1}));  // the painter may read its own work
+    };
+    Texture lazy("lazy", 2, 2, painter);
+    EXPECT_FALSE(lazy.painted());
+    EXPECT_EQ(paints, 0);
+    const uint64_t before = lazy.version();
+    // Any reader gets the painted picture: the backend's size check, a pixel, the bytes.
+    EXPECT_EQ(lazy.pixels().size(), 16u);
+    EXPECT_EQ(lazy.pixel(1, 0), (Color{1, 0, 0, 1}));
+    EXPECT_EQ(lazy.pixel(0, 1), Color::clear());
+    EXPECT_TRUE(lazy.painted());
+    EXPECT_GT(lazy.version(), before);  // so an upload made before painting is redone
+    lazy.setPixel(0, 0, Color::white());
+    EXPECT_EQ(paints, 1);
+
+    Texture replaced("replaced", 2, 2, painter);
+    replaced.setPixels(std::vector<uint8_t>(16, 255));
+    replaced.fill(Color::black());
+    EXPECT_EQ(paints, 1);
+    EXPECT_EQ(replaced.pixel(1, 1), Color::black());
+    EXPECT_THROW(Texture("empty", 0, 4, painter), std::invalid_argument);
 }
 
 }  // namespace

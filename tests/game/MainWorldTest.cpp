@@ -18,12 +18,14 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Skybox.h"
+#include "engine/render/Texture.h"
 #include "engine/render/VirtualCamera.h"
 #include "game/camera/CameraMgr.h"
 #include "game/museum/ExhibitMgr.h"
 #include "game/museum/MuseumMgr.h"
 #include "game/scenes/MainSceneSettings.h"
 #include "game/scenes/MainWorld.h"
+#include "game/scenes/MainWorldArt.h"
 #include "game/sky/CullingCtrl.h"
 #include "game/sky/SkyMgr.h"
 #include "tests/support/GameWorld.h"
@@ -173,6 +175,20 @@ TEST_F(MainWorldTest, TheTutorialsProjectionAndDomeAnswerToTheNamesItUses) {
     EXPECT_FALSE(dome->activeSelf());
     dome->setActive(true);
     EXPECT_FALSE(dome->getComponentsInChildren<engine::MeshRenderer>().empty());
+}
+
+TEST_F(MainWorldTest, ThePlanetWearsItsSharedPicturesWhichAHeadlessRunNeverPaints) {
+    engine::Object* body = MuseumMgr::Instance()->PlntTrans->find("PlntAxis/PlntBody");
+    engine::Object* ring = MuseumMgr::Instance()->PlntTrans->find("PlntAxis/PlntRing");
+    ASSERT_TRUE(body && ring);
+    const auto& surface = body->getComponent<engine::MeshRenderer>()->sharedMaterial();
+    EXPECT_EQ(surface->shader, "Planet");
+    EXPECT_EQ(surface->mainTexture, planetSurfaceTexture());
+    EXPECT_EQ(ring->getComponent<engine::MeshRenderer>()->sharedMaterial()->mainTexture,
+              planetRingTexture());
+    world.seconds(2);
+    EXPECT_FALSE(planetSurfaceTexture()->painted());
+    EXPECT_FALSE(planetRingTexture()->painted());
 }
 
 TEST_F(MainWorldTest, ThePlanetAndTheExhibitsStandWhereVisitorsNeverAim) {
