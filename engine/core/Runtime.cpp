@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/RuntimeParts.h"
 #include "engine/core/Scene.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
@@ -28,6 +29,78 @@ BuildScope::BuildScope(Runtime& runtime) : runtime_(runtime) {
 }
 BuildScope::~BuildScope() {
     runtime_.endBuild();
+}
+
+Object& instantiate(Runtime& runtime, const Prefab& prefab, Object* parent) {
+    return runtime.instantiate(prefab, parent);
+}
+
+Component* findFirstActive(const Runtime& runtime, Component* (*componentOf)(const Object&)) {
+    for (Scene* scene : runtime.scenes_.loadedScenes()) {
+        for (const auto& object : scene->objects()) {
+            if (!object->activeInHierarchy()) continue;
+            if (Component* found = componentOf(*object)) return found;
+        }
+    }
+    return nullptr;
+}
+
+Runtime& currentRuntime() {
+    return Runtime::current();
+}
+Runtime* currentRuntimeOrNull() {
+    return Runtime::currentOrNull();
+}
+Time& timeOf(Runtime& runtime) {
+    return runtime.time();
+}
+double realtimeNowOf(const Runtime& runtime) {
+    return runtime.realtimeNow();
+}
+Application& appOf(Runtime& runtime) {
+    return runtime.app();
+}
+Random& randomOf(Runtime& runtime) {
+    return runtime.random();
+}
+const LocalClock& clockOf(const Runtime& runtime) {
+    return runtime.clock();
+}
+SceneManager& scenesOf(Runtime& runtime) {
+    return runtime.scenes();
+}
+TaskScheduler& tasksOf(Runtime& runtime) {
+    return runtime.tasks();
+}
+TimerQueue& timersOf(Runtime& runtime) {
+    return runtime.timers();
+}
+TweenManager& tweensOf(Runtime& runtime) {
+    return runtime.tweens();
+}
+UpdateList& frameUpdatesOf(Runtime& runtime) {
+    return runtime.frameUpdates();
+}
+Input& inputOf(Runtime& runtime) {
+    return runtime.input();
+}
+EventSystem& eventSystemOf(Runtime& runtime) {
+    return runtime.eventSystem();
+}
+AudioSystem& audioOf(Runtime& runtime) {
+    return runtime.audio();
+}
+LocalNotifications& notificationsOf(Runtime& runtime) {
+    return runtime.notifications();
+}
+WebRequests& webOf(Runtime& runtime) {
+    return runtime.web();
+}
+Screen& screenOf(Runtime& runtime) {
+    return runtime.screen();
+}
+UiContext& uiOf(Runtime& runtime) {
+    return runtime.ui();
 }
 
 Runtime::Runtime(uint64_t seed)

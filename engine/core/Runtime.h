@@ -1,6 +1,10 @@
 #pragma once
 // The runtime: owns the scenes, the clocks and the schedulers, and runs one
 // frame at a time. step() is the whole frame, phase by phase.
+//
+// This header is for the code that makes, steps or wires up a runtime. Components and
+// managers reach its parts through RuntimeParts.h, templates through Prefab.h and
+// managers through FindObjectOfType.h, so a change here rebuilds little.
 
 #include <chrono>
 #include <cstdint>
@@ -11,7 +15,9 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
+#include "engine/core/FindObjectOfType.h"
 #include "engine/core/Object.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
@@ -32,27 +38,6 @@ class Scene;
 struct Screen;
 struct UiContext;
 class WebRequests;
-
-class Runtime;
-
-// Creation hooks wait while one of these lives; they run when the outermost ends.
-class BuildScope {
-public:
-    explicit BuildScope(Runtime& runtime);
-    ~BuildScope();
-    BuildScope(const BuildScope&) = delete;
-    BuildScope& operator=(const BuildScope&) = delete;
-
-private:
-    Runtime& runtime_;
-};
-
-// An object template: instantiate() makes a new object and lets `build` add
-// its components and children before any of their creation hooks run.
-struct Prefab {
-    std::string name;
-    std::function<void(Object&)> build;
-};
 
 class Runtime {
 public:
@@ -102,13 +87,7 @@ public:
     // The first object, active in the hierarchy, of class T in the loaded scenes.
     template <class T>
     T* findObjectOfType() const {
-        for (Scene* scene : scenes_.loadedScenes()) {
-            for (const auto& object : scene->objects()) {
-                if (!object->activeInHierarchy()) continue;
-                if (T* found = object->getComponent<T>()) return found;
-            }
-        }
-        return nullptr;
+        return engine::findObjectOfType<T>(*this);
     }
     // Every object named `name` in the loaded scenes, active or not, first one.
     Object* findObject(const std::string& name) const;
@@ -129,6 +108,7 @@ private:
     friend class Component;
     friend class Scene;
     friend class SceneManager;
+    friend Component* findFirstActive(const Runtime&, Component* (*)(const Object&));
 
     // Phases of the frame, in order.
     void advanceClocks(float dt);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/core/Object.h"
+#include "engine/core/RuntimeParts.h"
 #include "engine/core/Transform.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
@@ -59,11 +60,11 @@ void CameraMgr::OnLoad() {
 }
 
 bool CameraMgr::MultiTapping() const {
-    return runtime().input().touchCount() > 1;
+    return engine::inputOf(runtime()).touchCount() > 1;
 }
 
 float CameraMgr::GetMultiTapDistance() const {
-    const engine::Input& input = runtime().input();
+    const engine::Input& input = engine::inputOf(runtime());
     if (input.touchCount() < 2) return 0;
     return (input.getTouch(0).position - input.getTouch(1).position).length();
 }
@@ -73,10 +74,10 @@ void CameraMgr::setVcamTop(bool isOn) {
 }
 
 void CameraMgr::pressStep() {
-    const engine::Input& input = runtime().input();
+    const engine::Input& input = engine::inputOf(runtime());
     if (!input.getMouseButtonDown(0)) return;
     int firstPointer = input.touchCount() > 0 ? input.getTouch(0).fingerId : 0;
-    if (runtime().eventSystem().isPointerOverUI(firstPointer)) {
+    if (engine::eventSystemOf(runtime()).isPointerOverUI(firstPointer)) {
         // A drag whose release was missed (both fingers of a pinch lifted in
         // one frame) must not carry on under a press on the interface.
         isTouch = false;
@@ -91,7 +92,7 @@ void CameraMgr::pressStep() {
 }
 
 void CameraMgr::dragStep() {
-    const engine::Input& input = runtime().input();
+    const engine::Input& input = engine::inputOf(runtime());
     engine::VirtualCamera* cam = vcamMain.get();
     if (!input.getMouseButton(0) || !isTouch || !cam) return;
     engine::Vec2 at = input.mousePosition();
@@ -109,13 +110,13 @@ void CameraMgr::dragStep() {
 }
 
 void CameraMgr::releaseStep() {
-    if (!runtime().input().getMouseButtonUp(0)) return;
+    if (!engine::inputOf(runtime()).getMouseButtonUp(0)) return;
     isTouch = false;
     camDir = {};
 }
 
 void CameraMgr::wheelStep() {
-    tryMoveMain(runtime().input().getAxis("Mouse ScrollWheel") * wheelSpd);
+    tryMoveMain(engine::inputOf(runtime()).getAxis("Mouse ScrollWheel") * wheelSpd);
 }
 
 void CameraMgr::pinchStep() {

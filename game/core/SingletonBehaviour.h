@@ -7,9 +7,10 @@
 // The lookup is cached in a checked reference, so a destroyed manager (a
 // scene unloaded, a test's runtime gone) is looked up again, not dangled.
 
+#include "engine/core/FindObjectOfType.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeParts.h"
 #include "engine/core/TypeName.h"
 #include "game/core/BehaviourWithInit.h"
 
@@ -21,8 +22,8 @@ public:
     // None (with " is nothing" logged) when no active object of class T is loaded.
     static T* Instance() {
         if (T* cached = _instance.get()) return cached;
-        engine::Runtime* runtime = engine::Runtime::currentOrNull();
-        _instance = runtime ? runtime->findObjectOfType<T>() : nullptr;
+        engine::Runtime* runtime = engine::currentRuntimeOrNull();
+        _instance = runtime ? engine::findObjectOfType<T>(*runtime) : nullptr;
         T* found = _instance.get();
         if (!found) {
             engine::Log::error(engine::typeName<T>() + " is nothing");

@@ -6,6 +6,7 @@
 #include <random>
 #include <stdexcept>
 
+#include "engine/core/Application.h"
 #include "engine/core/Transform.h"
 #include "game/economy/LetterSuffixes.h"
 #include "game/master/TextFormat.h"
@@ -203,13 +204,13 @@ int64_t UtilityMgr::SumLong(int64_t val1, int64_t val2) {
 }
 
 int UtilityMgr::RollDice(int maxValue) {
-    return engine::Runtime::current().random().range(1, maxValue + 1);
+    return engine::randomOf(engine::currentRuntime()).range(1, maxValue + 1);
 }
 
 int UtilityMgr::GetWeightedIndex(const std::vector<float>& probs, int offset) {
     float total = 0;
     for (float p : probs) total += p;
-    float r = engine::Runtime::current().random().value() * total;
+    float r = engine::randomOf(engine::currentRuntime()).value() * total;
     for (std::size_t i = 0; i < probs.size(); ++i) {
         if (r < probs[i]) return offset + static_cast<int>(i);
         r -= probs[i];
@@ -262,7 +263,7 @@ bool UtilityMgr::CheckInternet() {
 }
 
 void UtilityMgr::QuitApp() {
-    engine::Runtime::current().app().quit();
+    engine::appOf(engine::currentRuntime()).quit();
 }
 
 }  // namespace lumenhall

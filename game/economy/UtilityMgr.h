@@ -13,7 +13,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/Random.h"
+#include "engine/core/RuntimeParts.h"
 #include "engine/core/TypeName.h"
 #include "engine/util/BigInt.h"
 #include "engine/util/NumberCulture.h"
@@ -87,7 +88,7 @@ public:
     template <class T>
     static T GetRandomEnum() {
         const int count = static_cast<int>(EnumNames<T>::values.size());
-        return static_cast<T>(engine::Runtime::current().random().range(0, count));
+        return static_cast<T>(engine::randomOf(engine::currentRuntime()).range(0, count));
     }
 
     // ---- children of scene objects -----------------------------------------------------

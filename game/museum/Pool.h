@@ -24,8 +24,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeName.h"
 
@@ -124,13 +124,13 @@ private:
             // Switched off before the build ends, so the copy's creation hooks wait until a
             // caller first activates it: a copy that is never picked costs nothing.
             engine::BuildScope building(runtime());
-            copy = &runtime().instantiate(prefab, &object());
+            copy = &engine::instantiate(runtime(), prefab, &object());
             copy->setName(name);
             copy->setActive(false);
         }
         T* item = itemOf(*copy);
         if (!item) {
-            runtime().destroy(*copy);
+            copy->destroy();
             throw std::logic_error("template " + prefab.name + " of the pool on " +
                                    object().name() + " has no " + engine::typeName<T>());
         }

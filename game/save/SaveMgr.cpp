@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "engine/core/Clock.h"
+#include "engine/core/RuntimeParts.h"
 #include "game/audio/AudioMgr.h"
 #include "game/core/GameMgr.h"
 #include "game/economy/UtilityMgr.h"
@@ -18,12 +20,12 @@ engine::SaveStore& SaveMgr::requireStore() const {
 
 std::string SaveMgr::elapsedSince(double startRealTime) const {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.5f", runtime().realtimeNow() - startRealTime);
+    std::snprintf(buf, sizeof buf, "%.5f", engine::realtimeNowOf(runtime()) - startRealTime);
     return buf;
 }
 
 int64_t SaveMgr::tGetCrntTime() const {
-    engine::DateTime now = runtime().clock().now();
+    engine::DateTime now = engine::clockOf(runtime()).now();
     return (now.milliseconds() - UnixEpoch.milliseconds()) / 1000;
 }
 
@@ -56,7 +58,7 @@ void SaveMgr::loadLatest() {
 }
 
 engine::Task SaveMgr::loadAllData(int slot) {
-    double started = runtime().realtimeNow();
+    double started = engine::realtimeNowOf(runtime());
     MuseumMgr* museum = MuseumMgr::Instance();
     int flag = 0, backFlag = 0;
     tLoadData(slot, "crntTutorialFlag", flag, 0);
@@ -88,7 +90,7 @@ engine::Task SaveMgr::saveAllData(int slot) {
         bool& flag;
         ~SavingFlag() { flag = false; }
     } saving{nowSaving};
-    double started = runtime().realtimeNow();
+    double started = engine::realtimeNowOf(runtime());
     const std::string& file = saveTags[static_cast<std::size_t>(slot)];
     requireStore().save(file, "timeStamp", int64_t{0});
     // The tutorial flags are read when each is written: the museum may be gone by then.
@@ -143,7 +145,7 @@ bool SaveMgr::loadLangSetting() {
 }
 
 void SaveMgr::saveGoBgAppTime() {
-    saveGoBgAppTime(runtime().clock().now());
+    saveGoBgAppTime(engine::clockOf(runtime()).now());
 }
 
 void SaveMgr::saveGoBgAppTime(engine::DateTime datetime) {
@@ -151,7 +153,8 @@ void SaveMgr::saveGoBgAppTime(engine::DateTime datetime) {
 }
 
 bool SaveMgr::loadGoBgAppTime(engine::DateTime& datetime) {
-    return tLoadCommonData(settingSaveTag, "goBgAppTime", datetime, runtime().clock().now());
+    return tLoadCommonData(settingSaveTag, "goBgAppTime", datetime,
+                           engine::clockOf(runtime()).now());
 }
 
 void SaveMgr::saveVolumeSetting() {

@@ -7,7 +7,7 @@
 // What is drawn sits in a child scaled 0.01 and is laid out in canvas units, so a
 // 40-unit font is 0.4 m tall and rasterises at a sensible pixel size.
 
-#include "engine/core/Runtime.h"
+#include "engine/core/Prefab.h"
 
 namespace lumenhall {
 

@@ -2,7 +2,7 @@
 // The template of one museum exhibit, authored in code: a plinth with a small star globe
 // resting on it. The exhibit pool of the "Main" scene makes its copies.
 
-#include "engine/core/Runtime.h"
+#include "engine/core/Prefab.h"
 
 namespace lumenhall {
 

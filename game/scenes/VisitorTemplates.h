@@ -11,7 +11,7 @@
 
 #include <vector>
 
-#include "engine/core/Runtime.h"
+#include "engine/core/Prefab.h"
 
 namespace engine {
 class NavSurface;

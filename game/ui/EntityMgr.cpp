@@ -73,7 +73,7 @@ engine::Object* EntityMgr::createFx(int fxID, engine::Vec3 pos) {
 engine::Object& EntityMgr::tInstantiateTemplate(const std::string& objName,
                                                 const engine::Prefab& tmpl, engine::Object* parent,
                                                 engine::Vec3 pos, bool toWorldPos) {
-    engine::Object& obj = runtime().instantiate(tmpl, parent);
+    engine::Object& obj = engine::instantiate(runtime(), tmpl, parent);
     if (toWorldPos) {
         obj.transform().setPosition(pos);
     } else {
@@ -86,7 +86,7 @@ engine::Object& EntityMgr::tInstantiateTemplate(const std::string& objName,
 engine::Object& EntityMgr::tInstantiateTemplate(const std::string& objName,
                                                 const engine::Prefab& tmpl,
                                                 engine::Object* parent) {
-    engine::Object& obj = runtime().instantiate(tmpl, parent);
+    engine::Object& obj = engine::instantiate(runtime(), tmpl, parent);
     engine::Transform& t = obj.transform();
     t.setPosition(t.localPosition());
     t.setRotation(engine::Quat::identity());

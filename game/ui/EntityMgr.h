@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Prefab.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Runtime.h"
 #include "engine/math/Math.h"
 #include "game/core/SingletonBehaviour.h"
 
