@@ -5,7 +5,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeParts.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 
@@ -86,7 +87,7 @@ void Animator::start() {
 }
 
 void Animator::update() {
-    advance(runtime().time().deltaTime);
+    advance(timeOf(runtime()).deltaTime);
 }
 
 bool Animator::takeTransition() {

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeParts.h"
 
 namespace engine {
 
 AudioDevice* AudioSource::device() const {
-    return &runtime().audio().device();
+    return &audioOf(runtime()).device();
 }
 
 AudioVoice AudioSource::voice() const {
@@ -16,7 +16,7 @@ AudioVoice AudioSource::voice() const {
 }
 
 void AudioSource::awake() {
-    id_ = runtime().audio().nextSourceId();
+    id_ = audioOf(runtime()).nextSourceId();
 }
 
 void AudioSource::onEnable() {

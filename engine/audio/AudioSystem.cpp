@@ -1,14 +1,17 @@
 #include "engine/audio/AudioSystem.h"
 
 #include "engine/audio/RecordingAudioDevice.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/Application.h"
+#include "engine/core/RuntimeParts.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 
 AudioSystem::AudioSystem(Runtime& runtime)
     : device_(std::make_unique<RecordingAudioDevice>(
-          [&runtime] { return runtime.time().unscaledTime; })) {
-    pauseRoute_ = runtime.app().paused.connect([this](bool paused) { device_->setPaused(paused); });
+          [&runtime] { return timeOf(runtime).unscaledTime; })) {
+    pauseRoute_ =
+        appOf(runtime).paused.connect([this](bool paused) { device_->setPaused(paused); });
 }
 
 AudioSystem::~AudioSystem() {

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeParts.h"
 #include "engine/input/Input.h"
 #include "engine/input/PointerHandler.h"
 #include "engine/render/ActiveObjects.h"
@@ -127,7 +127,7 @@ Object* EventSystem::raycast(Vec2 screen, bool* overUi) const {
     }
     Camera* cam = Camera::main(runtime_);
     if (!cam) return nullptr;
-    const Screen& s = runtime_.screen();
+    const Screen& s = screenOf(runtime_);
     Rect view = cam->pixelRect(static_cast<float>(s.width), static_cast<float>(s.height));
     if (!view.contains(screen)) return nullptr;
     auto hit = Collider::raycastAll(runtime_, cam->screenPointToRay(screen), cam->farClip);
@@ -217,7 +217,7 @@ void EventSystem::processPointer(int id, PointerState& st, Vec2 position, bool d
         return;
     }
     if (st.pressed && !up) {
-        float threshold = dragThreshold * runtime_.screen().dpiScale;
+        float threshold = dragThreshold * screenOf(runtime_).dpiScale;
         if (st.dragTarget && !st.dragging && (position - st.pressPosition).length() >= threshold) {
             st.dragging = true;
             data = eventData(id, st);

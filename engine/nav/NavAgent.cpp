@@ -4,7 +4,8 @@
 #include <cmath>
 
 #include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeParts.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -92,7 +93,7 @@ void NavAgent::update() {
     if (flatDistance(transform().position(), placed_) > kMovedElsewhere) {
         if (!setDestination(requested_)) return;
     }
-    const float dt = runtime().time().deltaTime;
+    const float dt = timeOf(runtime()).deltaTime;
     const float ahead = remainingDistance() - stoppingDistance;
     if (isStopped || ahead <= 0 || dt <= 0) {
         currentSpeed_ = 0;

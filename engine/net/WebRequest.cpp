@@ -3,7 +3,7 @@
 #include <optional>
 #include <utility>
 
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeParts.h"
 #include "engine/net/WebRequests.h"
 #include "engine/render/PngImage.h"
 #include "engine/render/Texture.h"
@@ -44,8 +44,9 @@ Task WebRequest::send() {
                 response.body.clear();
             };
         }
-        Runtime::current().web().send(std::move(outgoing),
-                                      [self](HttpResponse& response) { self->finish(response); });
+        webOf(currentRuntime()).send(std::move(outgoing), [self](HttpResponse& response) {
+            self->finish(response);
+        });
     }
     while (!done_) co_await nextFrame();
 }

@@ -1,8 +1,9 @@
 #include "engine/render/ActiveObjects.h"
 
 #include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeParts.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 
 namespace engine {
 namespace {
@@ -16,7 +17,7 @@ void walk(Object& object, const std::function<void(Object&)>& visit) {
 }  // namespace
 
 void ActiveObjects::forEach(Runtime& runtime, const std::function<void(Object&)>& visit) {
-    for (Scene* scene : runtime.scenes().loadedScenes()) {
+    for (Scene* scene : scenesOf(runtime).loadedScenes()) {
         for (Object* root : scene->rootObjects()) walk(*root, visit);
     }
 }

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeParts.h"
 #include "engine/render/EnabledSet.h"
 #include "engine/render/Screen.h"
 
@@ -81,17 +81,17 @@ Ray Camera::screenPointToRay(Vec2 screen, float screenW, float screenH) const {
 }
 
 Vec3 Camera::worldToScreenPoint(Vec3 world) const {
-    const Screen& s = runtime().screen();
+    const Screen& s = screenOf(runtime());
     return worldToScreenPoint(world, static_cast<float>(s.width), static_cast<float>(s.height));
 }
 
 Vec3 Camera::screenToWorldPoint(Vec3 screen) const {
-    const Screen& s = runtime().screen();
+    const Screen& s = screenOf(runtime());
     return screenToWorldPoint(screen, static_cast<float>(s.width), static_cast<float>(s.height));
 }
 
 Ray Camera::screenPointToRay(Vec2 screen) const {
-    const Screen& s = runtime().screen();
+    const Screen& s = screenOf(runtime());
     return screenPointToRay(screen, static_cast<float>(s.width), static_cast<float>(s.height));
 }
 

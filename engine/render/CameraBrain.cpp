@@ -3,7 +3,8 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeParts.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/EnabledSet.h"
 #include "engine/render/VirtualCamera.h"
@@ -93,7 +94,7 @@ void CameraBrain::onDisable() {
 
 void CameraBrain::driveAll(Runtime& runtime) {
     for (CameraBrain* b : EnabledSet<CameraBrain>::of(runtime)) {
-        if (b->lifetime().alive()) b->drive(runtime.time().deltaTime);
+        if (b->lifetime().alive()) b->drive(timeOf(runtime).deltaTime);
     }
 }
 

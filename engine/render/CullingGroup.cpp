@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeParts.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 
@@ -60,7 +60,7 @@ void CullingGroup::update() {
     states_.resize(spheres.size());
     Camera* cam = targetCamera.get();
     if (!cam) return;
-    const Screen& s = runtime_.screen();
+    const Screen& s = screenOf(runtime_);
     Rect view = cam->pixelRect(static_cast<float>(s.width), static_cast<float>(s.height));
     float aspect = view.height > 0 ? view.width / view.height : 1;
     Object* ref = distanceReference.get();

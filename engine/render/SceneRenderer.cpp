@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeParts.h"
 #include "engine/render/Camera.h"
 #include "engine/render/EnabledSet.h"
 #include "engine/render/MeshRenderer.h"
@@ -91,7 +91,7 @@ std::vector<CameraView> SceneRenderer::collectViews(Runtime& runtime) {
     Scene3d s = gather(runtime);
     Material* sky = Skybox::current(runtime);
     std::vector<CameraView> views;
-    for (Camera* cam : s.cameras) views.push_back(viewOf(*cam, s, runtime.screen(), sky));
+    for (Camera* cam : s.cameras) views.push_back(viewOf(*cam, s, screenOf(runtime), sky));
     return views;
 }
 
@@ -99,13 +99,13 @@ void SceneRenderer::render(Runtime& runtime, RenderDevice& device) {
     Canvas::updateAll(runtime);
     Scene3d s = gather(runtime);
     Material* sky = Skybox::current(runtime);
-    device.beginFrame(runtime.screen());
+    device.beginFrame(screenOf(runtime));
     for (Camera* cam : s.cameras) {
         Ref<Camera> alive = cam;
         cam->preRender.emit(*cam);
         if (!alive) continue;
         // Built after the pre-render hooks, which may move the camera (shake).
-        CameraView view = viewOf(*cam, s, runtime.screen(), sky);
+        CameraView view = viewOf(*cam, s, screenOf(runtime), sky);
         device.drawCamera(view);
         for (Canvas* canvas : view.worldCanvases) {
             if (canvas->faceCamera) canvas->transform().setRotation(cam->transform().rotation());

@@ -1,7 +1,7 @@
 #include "engine/ui/Button.h"
 
 #include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeParts.h"
 #include "engine/ui/UiContext.h"
 #include "engine/ui/UiGroup.h"
 
@@ -13,7 +13,7 @@ bool Button::isInteractable() const {
 
 void Button::click() {
     if (!isInteractable()) return;
-    runtime().ui().buttonClicked.push();
+    uiOf(runtime()).buttonClicked.push();
     onClick.push();
 }
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeParts.h"
 #include "engine/render/Camera.h"
 #include "engine/render/EnabledSet.h"
 #include "engine/render/Screen.h"
@@ -15,7 +15,7 @@ void Canvas::awake() {
     rectTransform();
     // Laid out at once, so a scene can read its rectangles before the first frame.
     if (mode == CanvasMode::ScreenSpace && isRoot()) {
-        const Screen& s = runtime().screen();
+        const Screen& s = screenOf(runtime());
         fitToScreen(static_cast<float>(s.width), static_cast<float>(s.height));
     }
 }
@@ -83,7 +83,7 @@ void Canvas::fitToScreen(float w, float h) {
 }
 
 void Canvas::updateAll(Runtime& runtime) {
-    const Screen& screen = runtime.screen();
+    const Screen& screen = screenOf(runtime);
     for (Canvas* c : roots(runtime)) {
         if (c->mode == CanvasMode::ScreenSpace) {
             c->fitToScreen(static_cast<float>(screen.width), static_cast<float>(screen.height));

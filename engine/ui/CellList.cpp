@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeParts.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -48,8 +48,7 @@ void CellList::setSelected(int index) {
 
 void CellList::scrollTo(float position, float seconds) {
     scrollTween_.kill();
-    scrollTween_ = runtime()
-                       .tweens()
+    scrollTween_ = tweensOf(runtime())
                        .to([this] { return scrollPosition_; },
                            [this](float p) { setScrollPosition(p); }, position, seconds)
                        .setEase(Ease::OutCubic)

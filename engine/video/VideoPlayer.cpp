@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeParts.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 
@@ -43,7 +44,7 @@ void VideoPlayer::setFrame(int64_t frame) {
 }
 
 void VideoPlayer::update() {
-    advance(runtime().time().deltaTime);
+    advance(timeOf(runtime()).deltaTime);
 }
 
 void VideoPlayer::advance(float dt) {

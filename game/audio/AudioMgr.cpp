@@ -5,7 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeParts.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiContext.h"
@@ -27,8 +27,7 @@ void AudioMgr::start() {
         .subscribe([this](int index) { playSfx(index); })
         .addTo(*this);
     // Every button of the interface clicks.
-    runtime()
-        .ui()
+    engine::uiOf(runtime())
         .buttonClicked.subscribe([this](const engine::Unit&) { requestBtnClick(); })
         .addTo(*this);
     bindSliders(bgmSlider.get(), sfxSlider.get());
@@ -68,8 +67,7 @@ void AudioMgr::fadeOutBgm(std::function<void(engine::AudioSource&)> then) {
     if (!source) return;
     bgmFade_.kill();
     // The tween stops on its own when the source goes, so the raw pointer is safe inside it.
-    bgmFade_ = runtime()
-                   .tweens()
+    bgmFade_ = engine::tweensOf(runtime())
                    .to([source] { return source->volume(); },
                        [source](float v) { source->setVolume(v); }, 0, fadeTime)
                    .setTarget(*source)
@@ -102,7 +100,7 @@ void AudioMgr::playIntroAndLoop() {
     engine::AudioSource* intro = introAS.get();
     engine::AudioSource* loop = loopAS.get();
     if (!intro || !loop) return;
-    engine::AudioSystem& audio = runtime().audio();
+    engine::AudioSystem& audio = engine::audioOf(runtime());
     intro->playScheduled(audio.time());
     double introLength = intro->clip() ? intro->clip()->length() : 0;
     loop->playScheduled(audio.time() + introLength);

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/Random.h"
+#include "engine/core/RuntimeParts.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 
@@ -64,7 +66,7 @@ void CamShake::StopCameraShake() {
 void CamShake::OnCamPreRender(engine::Camera& cam) {
     if (!camIsShaking || targetCam.get() != &cam) return;
     CamFrame& shared = frameOf(cam);
-    const int64_t frame = runtime().time().frameCount;
+    const int64_t frame = engine::timeOf(runtime()).frameCount;
     engine::Transform& t = cam.transform();
     if (shared.lastFrame < frame) {
         shared.camInitPos = t.position();
@@ -83,7 +85,7 @@ void CamShake::OnCamPostRender(engine::Camera& cam) {
     if (!camIsShaking || targetCam.get() != &cam) return;
     const CamFrame& shared = frameOf(cam);
     // Only a position recorded this frame is the camera's own.
-    if (shared.lastFrame == runtime().time().frameCount)
+    if (shared.lastFrame == engine::timeOf(runtime()).frameCount)
         cam.transform().setPosition(shared.camInitPos);
 }
 
@@ -113,7 +115,7 @@ float CamShake::falloffAt(float distance) const {
 
 engine::Task CamShake::shake() {
     co_await engine::seconds(shakeDelay);
-    const engine::Time& clock = runtime().time();
+    const engine::Time& clock = engine::timeOf(runtime());
     float t = 0;
     float sign = 1;
     float step = 0;
@@ -141,7 +143,7 @@ engine::Task CamShake::shake() {
                 const bool wasNegative = sign < 0;
                 sign = -sign;
                 if (wasNegative && randomShakeAngle)
-                    shakeAngle = runtime().random().range(0.0f, 180.0f);
+                    shakeAngle = engine::randomOf(runtime()).range(0.0f, 180.0f);
             }
         }
         t += clock.deltaTime;

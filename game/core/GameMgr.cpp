@@ -2,8 +2,10 @@
 
 #include <utility>
 
-#include "engine/core/Runtime.h"
+#include "engine/core/Application.h"
+#include "engine/core/RuntimeParts.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/reactive/TimeStreams.h"
 #include "engine/util/BigInt.h"
 #include "game/audio/AudioMgr.h"
@@ -40,14 +42,13 @@ std::string replaceFirst(std::string text, const std::string& placeholder,
 }  // namespace
 
 void GameMgr::Init() {
-    engine::SceneManager& scenes = runtime().scenes();
+    engine::SceneManager& scenes = engine::scenesOf(runtime());
     scenes.sceneLoaded
         .connect([this](engine::Scene& scene, engine::LoadMode mode) {
             additiveSceneIsLoaded(scene, mode);
         })
         .addTo(*this);
-    runtime()
-        .app()
+    engine::appOf(runtime())
         .paused.connect([this](bool paused) { onApplicationPause(paused); })
         .addTo(*this);
 
@@ -74,7 +75,7 @@ void GameMgr::start() {
 }
 
 void GameMgr::initGame() {
-    engine::Application& app = runtime().app();
+    engine::Application& app = engine::appOf(runtime());
     app.targetFrameRate = 30;
     app.sleepTimeout = engine::SleepTimeout::NeverSleep;
     // The tweens need no set-up: the runtime owns them with their defaults.
@@ -110,7 +111,8 @@ void GameMgr::startGame() {
     // (killed, crashed, the power gone) is away only from its last refresh on.
     engine::interval(kPlayTimeRefreshSec)
         .subscribe([this](const int64_t&) {
-            if (!runtime().app().isPaused()) with<SaveMgr>([](SaveMgr& s) { s.saveGoBgAppTime(); });
+            if (!engine::appOf(runtime()).isPaused())
+                with<SaveMgr>([](SaveMgr& s) { s.saveGoBgAppTime(); });
         })
         .addTo(*this);
     if (!messageAfterReload_.empty()) {
@@ -184,12 +186,12 @@ void GameMgr::listenSettingBtn() {
 
 void GameMgr::reloadGame(const std::string& textId) {
     messageAfterReload_ = textId;
-    runtime().scenes().loadScene("Main");
+    engine::scenesOf(runtime()).loadScene("Main");
 }
 
 void GameMgr::quitApp() {
     with<SaveMgr>([](SaveMgr& save) { save.saveGoBgAppTime(); });
-    runtime().app().quit();
+    engine::appOf(runtime()).quit();
 }
 
 }  // namespace lumenhall

@@ -1,6 +1,7 @@
 #include "game/core/TitleMgr.h"
 
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeParts.h"
+#include "engine/core/SceneManager.h"
 #include "game/core/WaitingPnlCtl.h"
 
 namespace lumenhall {
@@ -15,7 +16,7 @@ void TitleMgr::onFinishWaiting() {
 }
 
 engine::Task TitleMgr::gotoNextScene() {
-    async = runtime().scenes().loadSceneAsync(kNextScene, engine::LoadMode::Single);
+    async = engine::scenesOf(runtime()).loadSceneAsync(kNextScene, engine::LoadMode::Single);
     async->allowSceneActivation = false;
     // Held back, the load stops at 0.9 once the scene is ready. A load that could not
     // start (no such scene; the error is logged) is done at once and waits no further.

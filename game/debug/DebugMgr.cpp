@@ -6,8 +6,10 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/Random.h"
+#include "engine/core/RuntimeParts.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/render/VirtualCamera.h"
 #include "game/camera/CameraMgr.h"
 #include "game/core/GameMgr.h"
@@ -40,7 +42,7 @@ std::string shortTimeSpan(int seconds) {
 }
 
 void reloadMain() {
-    engine::Runtime::current().scenes().loadScene("Main");
+    engine::scenesOf(engine::currentRuntime()).loadScene("Main");
 }
 
 void togglePnl(bool& shown, engine::Ref<PnlBase> ViewMgr::*pnl) {
@@ -185,14 +187,14 @@ void DebugMgr::resetInspector() {
 void DebugMgr::addMoney() {
     DataMgr* data = DataMgr::Instance();
     if (!data) return;
-    data->addMoney(engine::BigInt(runtime().random().range(kGrantMin, kGrantMax)));
+    data->addMoney(engine::BigInt(engine::randomOf(runtime()).range(kGrantMin, kGrantMax)));
     if (ViewMgr* view = ViewMgr::Instance()) view->updateMoneyText();
 }
 
 void DebugMgr::addShard() {
     DataMgr* data = DataMgr::Instance();
     if (!data) return;
-    data->addShard(engine::BigInt(runtime().random().range(kGrantMin, kGrantMax)));
+    data->addShard(engine::BigInt(engine::randomOf(runtime()).range(kGrantMin, kGrantMax)));
     if (ViewMgr* view = ViewMgr::Instance()) view->updateShardText();
 }
 
@@ -201,21 +203,21 @@ void DebugMgr::createMeteor() {
 }
 
 void DebugMgr::offlineText() {
-    const int span = runtime().random().range(1, kAbsenceMaxSec + 1);
+    const int span = engine::randomOf(runtime()).range(1, kAbsenceMaxSec + 1);
     engine::Log::info("span: " + shortTimeSpan(span));
     SaveMgr* save = SaveMgr::Instance();
     if (!save) return;
     engine::DateTime stored;
     const bool hadStored = save->loadGoBgAppTime(stored);
     try {
-        save->saveGoBgAppTime(runtime().clock().now().addSeconds(-span));
+        save->saveGoBgAppTime(engine::clockOf(runtime()).now().addSeconds(-span));
         if (GameMgr* game = GameMgr::Instance()) game->doOfflineReward();
     } catch (const std::exception& e) {
         engine::Log::error(e.what());
     }
     // With no time stored before, the absence just paid ends now: leaving the made-up time
     // behind would pay it once more at the next start.
-    save->saveGoBgAppTime(hadStored ? stored : runtime().clock().now());
+    save->saveGoBgAppTime(hadStored ? stored : engine::clockOf(runtime()).now());
 }
 
 void DebugMgr::forceTutorial() {
@@ -322,7 +324,7 @@ void DebugMgr::deleteData() {
 }
 
 void DebugMgr::setTimeScale(float scale) {
-    runtime().time().timeScale = scale;
+    engine::timeOf(runtime()).timeScale = scale;
 }
 
 }  // namespace lumenhall

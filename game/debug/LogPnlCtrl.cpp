@@ -1,7 +1,7 @@
 #include "game/debug/LogPnlCtrl.h"
 
 #include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeParts.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
@@ -42,7 +42,7 @@ void LogPnlCtrl::updateLog(const std::string& str) {
     for (std::size_t k = logStrList.size() - 1; k > 0; --k) logStrList[k] = logStrList[k - 1];
     logStrList[0] = str;
 
-    engine::TweenManager& tweens = runtime().tweens();
+    engine::TweenManager& tweens = engine::tweensOf(runtime());
     if (engine::Label* label = newLogText.get()) label->setText(logStrList[0]);
     if (engine::RectTransform* pnl = newLogPnl.get()) {
         if (!pnl->object().activeSelf()) pnl->object().setActive(true);
@@ -82,7 +82,7 @@ void LogPnlCtrl::clearLog() {
     logQueue.clear();
     for (std::string& entry : logStrList) entry.clear();
 
-    engine::TweenManager& tweens = runtime().tweens();
+    engine::TweenManager& tweens = engine::tweensOf(runtime());
     // Slides end at their resting places, so the next line starts from there.
     for (engine::RectTransform* pnl : {newLogPnl.get(), oldLogPnl.get()}) {
         if (pnl) tweens.killTarget(pnl, true);

@@ -1,7 +1,7 @@
 #include "game/debug/LogTextImpl.h"
 
 #include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeParts.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
@@ -51,8 +51,8 @@ void LogTextImpl::updateLog(const std::string& str) {
     if (!label) return;
     label->setText(text);
     if (engine::RectTransform* rect = label->rectTransform()) {
-        logSlide(runtime().tweens(), *rect, kOldLinesFrom, SlideAxis::Y, originalPos, logSpd,
-                 engine::Ease::OutCubic);
+        logSlide(engine::tweensOf(runtime()), *rect, kOldLinesFrom, SlideAxis::Y, originalPos,
+                 logSpd, engine::Ease::OutCubic);
     }
 }
 
@@ -80,7 +80,7 @@ void LogTextImpl::clearLog() {
     if (engine::Label* label = oldLogText.get()) {
         // The slide ends at the resting place, so the next line starts from there.
         if (engine::RectTransform* rect = label->rectTransform())
-            runtime().tweens().killTarget(rect, true);
+            engine::tweensOf(runtime()).killTarget(rect, true);
         label->setText("");
     }
     if (engine::Label* label = newLogText.get()) label->setText("");

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -115,13 +115,14 @@ void buildText(engine::Object& root) {
 }  // namespace
 
 LogPnlCtrl& buildLogPnl(engine::Object& parent, bool bottomToTop) {
-    engine::Object& root = parent.runtime().instantiate(
+    engine::Object& root = engine::instantiate(
+        parent.runtime(),
         {"LogPnl", [bottomToTop](engine::Object& o) { buildPanel(o, bottomToTop); }}, &parent);
     return *root.getComponent<LogPnlCtrl>();
 }
 
 LogTextImpl& buildLogText(engine::Object& parent) {
-    engine::Object& root = parent.runtime().instantiate({"LogText", buildText}, &parent);
+    engine::Object& root = engine::instantiate(parent.runtime(), {"LogText", buildText}, &parent);
     return *root.getComponent<LogTextImpl>();
 }
 

@@ -2,8 +2,9 @@
 
 #include <stdexcept>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeParts.h"
 #include "engine/reactive/TimeStreams.h"
 #include "game/economy/PlntFormula.h"
 #include "game/economy/UtilityMgr.h"
@@ -103,7 +104,7 @@ void DataMgr::OnLoad() {
         .addTo(*this);
     // The one-second save alone would lose the last second's earnings of a game killed in
     // the background; the wallet is written on the way out too.
-    engine::Application& app = runtime().app();
+    engine::Application& app = engine::appOf(runtime());
     app.paused
         .connect([this](bool paused) {
             if (paused) updateItemAllImmediate();

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeParts.h"
 #include "engine/ui/UiContext.h"
 #include "game/economy/EnumNames.h"
 #include "game/economy/UtilityMgr.h"
@@ -76,11 +77,12 @@ LangType MstMgr::firstRunLang(std::string_view systemLanguage) {
 void MstMgr::OnLoad() {
     if (SaveMgr* save = SaveMgr::Instance()) {
         if (!save->loadLangSetting()) {
-            save->changeLang(static_cast<int>(firstRunLang(runtime().app().systemLanguage)));
+            save->changeLang(
+                static_cast<int>(firstRunLang(engine::appOf(runtime()).systemLanguage)));
         }
         SetLang(save->crntLang);
     } else {
-        SetLang(firstRunLang(runtime().app().systemLanguage));
+        SetLang(firstRunLang(engine::appOf(runtime()).systemLanguage));
     }
 
     if (!zodiacMstAsset || !plntMstAsset) {
@@ -111,7 +113,7 @@ void MstMgr::SetLang(LangType langType) {
     crntLang_ = langType;
     // The labels draw with the face of this language (the CJK glyph forms differ).
     for (const auto& [name, value] : EnumNames<LangType>::values) {
-        if (value == langType) runtime().ui().textLanguage = std::string(name);
+        if (value == langType) engine::uiOf(runtime()).textLanguage = std::string(name);
     }
     textMap.clear();
     for (const TextMst& record : chosen->items) {

@@ -5,7 +5,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeParts.h"
 #include "game/economy/DataMgr.h"
 #include "game/master/MstMgr.h"
 #include "game/save/SaveMgr.h"
@@ -108,7 +108,7 @@ BigInt MuseumMgr::CalcOfflineMoney() const {
     if (!save || !data || !save->loadGoBgAppTime(wentAway)) return BigInt(0);
     // Clamped while still a double: an absence (or a clock moved back) of some 68 years does
     // not fit an int, and a clock moved back reads as a negative absence that pays nothing.
-    const double away = runtime().clock().now().secondsSince(wentAway);
+    const double away = engine::clockOf(runtime()).now().secondsSince(wentAway);
     if (!(away >= kOfflineMinSec)) return BigInt(0);
     const int seconds = away >= kOfflineMaxSec ? kOfflineMaxSec : static_cast<int>(away);
     if (!usablePeriod(data->visitorPaySec, "visitorPaySec")) return BigInt(0);

@@ -2,7 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/Random.h"
+#include "engine/core/RuntimeParts.h"
 #include "engine/reactive/TimeStreams.h"
 #include "engine/util/BigInt.h"
 #include "game/audio/AudioMgr.h"
@@ -33,7 +34,8 @@ void VisitorMgr::OnLoad() {
     popups->Prepare(n + kPoolExtraCount);
     for (int i = 0; i < n; ++i) showVisitor();
 
-    const float firstCheck = runtime().random().range(kFirstSpawnMinSec, kFirstSpawnMaxSec);
+    const float firstCheck =
+        engine::randomOf(runtime()).range(kFirstSpawnMinSec, kFirstSpawnMaxSec);
     engine::timer(firstCheck, kSpawnCheckSec)
         .subscribe([this](const int64_t&) { onSpawnCheck(); })
         .addTo(*this);
@@ -46,7 +48,7 @@ void VisitorMgr::onSpawnCheck() {
 void VisitorMgr::showVisitor() {
     VisitorObjPool* visitors = visitorPool.get();
     if (!visitors) return;
-    const int model = runtime().random().range(0, kRareModelOneIn) == 0 ? 1 : 0;
+    const int model = engine::randomOf(runtime()).range(0, kRareModelOneIn) == 0 ? 1 : 0;
     visitors->Pick()->EnterMuseum(model);
 }
 

@@ -5,7 +5,8 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/Random.h"
+#include "engine/core/RuntimeParts.h"
 #include "engine/reactive/TimeStreams.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/tween/TweenManager.h"
@@ -96,7 +97,7 @@ void VisitorObjCtrl::start() {
         bubble->setActive(false);
     }
 
-    engine::Random& random = runtime().random();
+    engine::Random& random = engine::randomOf(runtime());
     const float firstChange = random.range(5.0f, 10.0f);
     const float changeEvery = random.range(3.0f, 10.0f);
     engine::timer(firstChange, changeEvery)
@@ -139,7 +140,7 @@ void VisitorObjCtrl::onStateTick() {
         stateMachine.SetState(VisitorStateType::Walk);
         return;
     }
-    const bool walkOn = runtime().random().range(0, 2) == 1;
+    const bool walkOn = engine::randomOf(runtime()).range(0, 2) == 1;
     stateMachine.SetState(walkOn ? VisitorStateType::Walk : VisitorStateType::Idle);
 }
 
@@ -147,7 +148,7 @@ void VisitorObjCtrl::onPaymentTick() {
     if (!object().activeInHierarchy()) return;
     const DataMgr* data = DataMgr::Instance();
     if (data && !IsHeart() && HeartCount < data->visitorHeartMaxCount) {
-        const float roll = runtime().random().value();
+        const float roll = engine::randomOf(runtime()).value();
         if (data->visitorHeartRate / 100 > roll) showHeart();
     }
     getAutoMoneyAction.raise(*this);
@@ -162,7 +163,7 @@ void VisitorObjCtrl::showHeart() {
     // Always into the resting place: a rise cut short would otherwise start the next one
     // from wherever it stopped, and the heart would creep down the visitor over time.
     heartRise_.kill();
-    engine::TweenManager& tweens = runtime().tweens();
+    engine::TweenManager& tweens = engine::tweensOf(runtime());
     engine::Transform& t = bubble->transform();
     heartRise_ = tweens.sequence()
                      .append(tweens.localMove(t, heartRestPos_, kHeartRiseSec))

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeParts.h"
 #include "engine/reactive/TimeStreams.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/util/BigInt.h"

@@ -5,7 +5,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/Random.h"
+#include "engine/core/RuntimeParts.h"
 
 namespace lumenhall {
 
@@ -33,7 +34,7 @@ void VisitorStateWalk::Complete() {
 }
 
 void VisitorStateWalk::setTargetPosition() {
-    engine::Random& random = trans.object().runtime().random();
+    engine::Random& random = engine::randomOf(trans.object().runtime());
     const int angle = random.range(0, 359);    // 0 .. 358
     const int distance = random.range(2, 18);  // 2 .. 17
     if (engine::NavAgent* agent = meshAgent.get()) agent->setDestination(targetAt(angle, distance));

@@ -8,7 +8,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeParts.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -103,7 +103,7 @@ void buildSky(engine::Scene& scene, const GameEnvironment& env, SkyMgr& sky) {
 // effect index is what the game asks for: 0 a heart collected, 1 a click and a
 // constellation appearing, 2 the end of that appearance, 3 a planet upgraded.
 void buildAudio(engine::Scene& scene, engine::Object& holder, AudioMgr& audio) {
-    const engine::ClipRegistry& clips = scene.runtime().audio().clips();
+    const engine::ClipRegistry& clips = engine::audioOf(scene.runtime()).clips();
     auto named = [&clips](const char* name) {
         std::shared_ptr<engine::AudioClip> found = clips.find(name);
         if (!found) engine::Log::error(std::string("Audio: no clip named ") + name);

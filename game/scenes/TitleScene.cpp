@@ -5,8 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Application.h"
 #include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeParts.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Texture.h"
 #include "engine/save/SaveStore.h"
@@ -51,7 +52,7 @@ struct TitleTexts {
 
 TitleTexts titleTexts(engine::Scene& scene, const GameEnvironment& env) {
     TitleTexts texts;
-    LangType lang = MstMgr::firstRunLang(scene.runtime().app().systemLanguage);
+    LangType lang = MstMgr::firstRunLang(engine::appOf(scene.runtime()).systemLanguage);
     LangType stored = LangType::ja;
     const int count = static_cast<int>(EnumNames<LangType>::values.size());
     if (env.store && env.store->load(SaveMgr::kSettingSaveFile, "crntLang", stored) &&
@@ -59,7 +60,7 @@ TitleTexts titleTexts(engine::Scene& scene, const GameEnvironment& env) {
         lang = stored;
     }
     for (const auto& [name, value] : EnumNames<LangType>::values) {
-        if (value == lang) scene.runtime().ui().textLanguage = std::string(name);
+        if (value == lang) engine::uiOf(scene.runtime()).textLanguage = std::string(name);
     }
     if (!env.master) return texts;
     for (const TextMstAsset& table : env.master->textMstAssets) {
@@ -178,8 +179,7 @@ void buildLogo(engine::Scene& scene, engine::Object& canvas) {
     rule.addComponent<engine::RectTransform>(engine::Vec2{620, 4}).setAnchoredPosition({0, -110});
     uilook::fill(rule, uilook::kGold.withAlpha(0.8f), false);
     engine::Ref<engine::UiGroup> target(&group);
-    scene.runtime()
-        .tweens()
+    engine::tweensOf(scene.runtime())
         .fromTo(
             [target](float a) {
                 if (engine::UiGroup* g = target.get()) g->alpha = a;

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeParts.h"
 #include "engine/net/Url.h"
 #include "engine/net/WebRequests.h"
 
@@ -84,7 +84,7 @@ struct BackendClient::State {
     void call(const std::shared_ptr<State>& self, const std::string& name, const json& body,
               std::function<void(const json&)> onData, OnError onError) {
         const std::string api = "/Client/" + name;
-        engine::WebRequests& web = engine::Runtime::current().web();
+        engine::WebRequests& web = engine::webOf(engine::currentRuntime());
         auto finish = [self, api, onData = std::move(onData),
                        onError = std::move(onError)](engine::HttpResponse& response) {
             if (!response.ok()) {

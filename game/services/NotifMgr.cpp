@@ -1,6 +1,7 @@
 #include "game/services/NotifMgr.h"
 
-#include "engine/core/Runtime.h"
+#include "engine/core/Clock.h"
+#include "engine/core/RuntimeParts.h"
 #include "engine/notification/LocalNotifications.h"
 
 namespace lumenhall {
@@ -11,7 +12,7 @@ void NotifMgr::start() {
     channel.name = "Default ChannelName";
     channel.description = "Channel Description";
     channel.importance = 4;  // high
-    runtime().notifications().registerChannel(channel);
+    engine::notificationsOf(runtime()).registerChannel(channel);
 }
 
 void NotifMgr::setNotification(const std::string& title, const std::string& body, int fireTime) {
@@ -20,14 +21,14 @@ void NotifMgr::setNotification(const std::string& title, const std::string& body
     notification.text = body;
     notification.smallIcon = "icon_0";
     notification.largeIcon = "icon_1";
-    notification.fireTime = runtime().clock().now().addSeconds(fireTime);
+    notification.fireTime = engine::clockOf(runtime()).now().addSeconds(fireTime);
     notification.number = 1;
     // The device drops (and logs) what it cannot take; the reminder is a nicety, not a need.
-    runtime().notifications().send(notification, ChannelId);
+    engine::notificationsOf(runtime()).send(notification, ChannelId);
 }
 
 void NotifMgr::cancelAllNotificaton() {
-    engine::LocalNotifications& service = runtime().notifications();
+    engine::LocalNotifications& service = engine::notificationsOf(runtime());
     service.cancelAllDisplayed();
     service.cancelAllScheduled();
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeParts.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeParts.h"
+#include "engine/core/Time.h"
 #include "engine/render/Material.h"
 
 namespace lumenhall {
@@ -12,7 +13,7 @@ void EmissionTest::start() {
 }
 
 void EmissionTest::update() {
-    const double time = runtime().time().time;
+    const double time = engine::timeOf(runtime()).time;
     for (std::size_t i = 0; i < objMesh.size(); ++i) {
         engine::MeshRenderer* renderer = objMesh[i].get();
         if (!renderer) continue;

@@ -1,7 +1,9 @@
 #include "game/sky/FxObjCtrl.h"
 
 #include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeParts.h"
+#include "engine/core/Time.h"
+#include "engine/core/TimerQueue.h"
 
 namespace lumenhall {
 
@@ -10,10 +12,10 @@ void FxObjCtrl::start() {
     engine::Ref<engine::Object> self = &object();
     // Bound to the object, not to this component: like any scheduled removal it
     // stands even when the component itself is taken off.
-    rt.timers()
-        .add(rt.time().time, lifetime, 0,
+    engine::timersOf(rt)
+        .add(engine::timeOf(rt).time, lifetime, 0,
              [self] {
-                 if (engine::Object* o = self.get()) o->runtime().destroy(*o);
+                 if (engine::Object* o = self.get()) o->destroy();
              })
         .addTo(object());
 }

@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeParts.h"
+#include "engine/core/Time.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/ui/UiGroup.h"
 #include "game/camera/CameraMgr.h"
@@ -30,7 +31,7 @@ void MeteorFx::start() {
 }
 
 void MeteorFx::update() {
-    const float dt = runtime().time().deltaTime;
+    const float dt = engine::timeOf(runtime()).deltaTime;
     age_ += dt;
     transform().setPosition(transform().position() + velocity_ * dt);
     if (engine::UiGroup* g = group.get()) g->alpha = alphaAt(age_);

@@ -1,6 +1,7 @@
 #include "game/sky/PlntEmitter.h"
 
-#include "engine/core/Runtime.h"
+#include "engine/core/Random.h"
+#include "engine/core/RuntimeParts.h"
 #include "engine/tween/TweenManager.h"
 
 namespace lumenhall {
@@ -14,13 +15,13 @@ void PlntEmitter::start() {
         engine::MeshRenderer* renderer = light.get();
         if (!renderer) continue;
         renderer->material();  // the light's own copy, so the lights blink apart
-        setEmissionType(renderer->sharedMaterial(), runtime().random().range(0, 2));
+        setEmissionType(renderer->sharedMaterial(), engine::randomOf(runtime()).range(0, 2));
     }
 }
 
 void PlntEmitter::setEmissionType(const std::shared_ptr<engine::Material>& material, int type) {
     if (!material) return;
-    engine::TweenManager& tweens = runtime().tweens();
+    engine::TweenManager& tweens = engine::tweensOf(runtime());
     const int id = emissionID;
     // The tweens hold the material, so a light that goes first leaves nothing dangling.
     auto fadeTo = [&tweens, material, id](engine::Color c) {
@@ -32,8 +33,8 @@ void PlntEmitter::setEmissionType(const std::shared_ptr<engine::Material>& mater
     const engine::Color black = engine::Color::black();
     engine::Sequence seq = tweens.sequence();
     if (type == 0) {
-        const float hold1 = runtime().random().range(3.0f, 4.0f);
-        const float hold2 = runtime().random().range(3.0f, 4.0f);
+        const float hold1 = engine::randomOf(runtime()).range(3.0f, 4.0f);
+        const float hold2 = engine::randomOf(runtime()).range(3.0f, 4.0f);
         seq.append(fadeTo(white))
             .appendInterval(hold1)
             .append(fadeTo(black))

@@ -3,8 +3,10 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/Random.h"
+#include "engine/core/RuntimeParts.h"
 #include "engine/core/Time.h"
 #include "engine/reactive/TimeStreams.h"
 #include "engine/render/Material.h"
@@ -54,7 +56,7 @@ void SkyMgr::start() {
         .subscribe([this](const int64_t&) {
             engine::Object* container = ZodiacContainer.get();
             if (!ZodiacIsRotating || !container) return;
-            const float degrees = runtime().time().deltaTime / kDegreesPerSecondDivisor;
+            const float degrees = engine::timeOf(runtime()).deltaTime / kDegreesPerSecondDivisor;
             engine::Transform& t = container->transform();
             t.setLocalRotation(t.localRotation() *
                                engine::Quat::angleAxis(degrees, engine::Vec3::up()));
@@ -63,7 +65,7 @@ void SkyMgr::start() {
     everyFrame
         .subscribe([this](const int64_t&) {
             if (!FieldIsRotating) return;
-            skyboxDegree += runtime().time().deltaTime / -kDegreesPerSecondDivisor;
+            skyboxDegree += engine::timeOf(runtime()).deltaTime / -kDegreesPerSecondDivisor;
             if (skyboxDegree < 0) skyboxDegree += 360;
             if (engine::Material* sky = engine::Skybox::current(runtime())) {
                 sky->setFloat("_Rotation", skyboxDegree);
@@ -102,7 +104,7 @@ void SkyMgr::setStarrySkyLayer(int layer) {
 }
 
 void SkyMgr::createMeteor() {
-    engine::Random& random = runtime().random();
+    engine::Random& random = engine::randomOf(runtime());
     const float x = random.range(-30.0f, 0.0f);
     const float y = random.range(18.0f, 25.0f);
     const float z = random.range(20.0f, 40.0f);
@@ -165,7 +167,7 @@ engine::BigInt SkyMgr::CalcOfflineShard() const {
     SaveMgr* save = SaveMgr::Instance();
     engine::DateTime wentAway;
     if (!save || !save->loadGoBgAppTime(wentAway)) return 0;
-    const double away = runtime().clock().now().secondsSince(wentAway);
+    const double away = engine::clockOf(runtime()).now().secondsSince(wentAway);
     // A clock moved back reads as a negative absence and pays nothing.
     if (!(away >= kOfflineMinSec) || meteorAppearSec <= 0) return 0;
     const int seconds = away >= kOfflineMaxSec ? kOfflineMaxSec : static_cast<int>(away);

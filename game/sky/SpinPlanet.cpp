@@ -1,6 +1,7 @@
 #include "game/sky/SpinPlanet.h"
 
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeParts.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
 namespace lumenhall {
@@ -10,7 +11,7 @@ void SpinPlanet::update() {
     // Multiplying on the right turns about the local axis, not the world's.
     t.setLocalRotation(
         t.localRotation() *
-        engine::Quat::angleAxis(speed * runtime().time().deltaTime, engine::Vec3::up()));
+        engine::Quat::angleAxis(speed * engine::timeOf(runtime()).deltaTime, engine::Vec3::up()));
 }
 
 }  // namespace lumenhall

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeParts.h"
+#include "engine/core/Time.h"
 
 namespace lumenhall {
 namespace {
@@ -16,7 +17,7 @@ float wrap01(double v) {
 void UVScrollUI::update() {
     engine::Image* img = thisRawImg.get();
     if (!img) return;
-    const double time = runtime().time().time;
+    const double time = engine::timeOf(runtime()).time;
     img->uvRect = {wrap01(time * scrollSpeedX), wrap01(time * scrollSpeedY), 1, 1};
 }
 

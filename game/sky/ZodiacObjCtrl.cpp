@@ -6,7 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeParts.h"
 #include "engine/reactive/TimeStreams.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/tween/TweenManager.h"
@@ -57,12 +57,12 @@ void ZodiacObjCtrl::changeStateTo(ZodiacStateType state) {
     engine::Transform& t = transform();
     switch (state) {
         case ZodiacStateType::Disappear:
-            runtime().tweens().scale(t, engine::Vec3::zero(), kShrinkSec).onComplete([this] {
-                changeStateTo(ZodiacStateType::Reappear);
-            });
+            engine::tweensOf(runtime())
+                .scale(t, engine::Vec3::zero(), kShrinkSec)
+                .onComplete([this] { changeStateTo(ZodiacStateType::Reappear); });
             break;
         case ZodiacStateType::Reappear: {
-            engine::Random& random = runtime().random();
+            engine::Random& random = engine::randomOf(runtime());
             t.setLocalScale(engine::Vec3::one());
             const engine::Vec3 p = t.localPosition();
             t.setLocalPosition({p.x, random.range(0.0f, kReappearMaxY), p.z});

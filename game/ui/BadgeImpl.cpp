@@ -1,7 +1,7 @@
 #include "game/ui/BadgeImpl.h"
 
 #include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeParts.h"
 #include "engine/tween/TweenManager.h"
 
 namespace lumenhall {
@@ -16,11 +16,10 @@ void BadgeImpl::showBadge(bool on) {
 void BadgeImpl::animBadge(bool on) {
     // Also when starting: showing the object has already started a pulse from
     // onEnable, and two pulses must not run on one badge.
-    runtime().tweens().killTarget(&transform());
+    engine::tweensOf(runtime()).killTarget(&transform());
     transform().setLocalScale(engine::Vec3::one());
     if (!on) return;
-    runtime()
-        .tweens()
+    engine::tweensOf(runtime())
         .scale(transform(), kPulseScale, kPulseHalfSec)
         .setEase(engine::Ease::InOutSine)
         .setLoops(-1, engine::LoopType::Yoyo);

@@ -1,6 +1,6 @@
 #include "game/ui/BtnAnim.h"
 
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeParts.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
 
@@ -8,7 +8,8 @@ namespace lumenhall {
 
 void BtnAnim::onPointerDown(const engine::PointerEventData&) {
     scaleTween_.kill();
-    scaleTween_ = runtime().tweens().scale(transform(), originalSize * pressedSize, pressDuration);
+    scaleTween_ =
+        engine::tweensOf(runtime()).scale(transform(), originalSize * pressedSize, pressDuration);
     tint(kPressedTint, false);
     if (engine::Image* face = faceImg.get(); face && pressedSpr && face->sprite == restSpr)
         face->sprite = pressedSpr;
@@ -30,8 +31,7 @@ void BtnAnim::onPointerClick(const engine::PointerEventData&) {
 void BtnAnim::release() {
     if (!isPressed) return;
     scaleTween_.kill();
-    scaleTween_ = runtime()
-                      .tweens()
+    scaleTween_ = engine::tweensOf(runtime())
                       .scale(transform(), originalSize, releaseDuration)
                       .setEase(releaseEaseType);
     tint(kRestTint, true);
@@ -45,8 +45,7 @@ void BtnAnim::tint(engine::Color to, bool settleAtEnd) {
     engine::Image* image = btnImg.get();
     if (!image) return;
     engine::Ref<engine::Image> target(image);
-    tintTween_ = runtime()
-                     .tweens()
+    tintTween_ = engine::tweensOf(runtime())
                      .to([target] { return target->color; },
                          [target](engine::Color c) { target->color = c; }, to, pressDuration)
                      .setTarget(*image);

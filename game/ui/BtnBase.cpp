@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeParts.h"
 #include "engine/reactive/TimeStreams.h"
 #include "engine/ui/UiContext.h"
 
@@ -23,7 +23,7 @@ void BtnBase::onPointerUp(const engine::PointerEventData&) {
 
 void BtnBase::onPointerClick(const engine::PointerEventData&) {
     if (!isInteractable) return;
-    runtime().ui().buttonClicked.push();
+    engine::uiOf(runtime()).buttonClicked.push();
     onClickSbj.push();
 }
 

@@ -4,7 +4,8 @@
 #include <cmath>
 
 #include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeParts.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiContext.h"
 #include "game/master/SprMgr.h"
@@ -15,7 +16,7 @@ void BubbleUICtrl::setBubbleIcon(int sprID) {
     engine::Image* icon = iconImg.get();
     SprMgr* sprites = SprMgr::Instance();
     if (!icon || !sprites) return;
-    icon->sprite = runtime().ui().sprites.find(sprites->getAssetSpr(sprID));
+    icon->sprite = engine::uiOf(runtime()).sprites.find(sprites->getAssetSpr(sprID));
 }
 
 float BubbleUICtrl::popScale(float t) {
@@ -42,7 +43,7 @@ void BubbleUICtrl::onEnable() {
 void BubbleUICtrl::update() {
     engine::Object* b = body.get();
     if (!b) return;
-    shownFor_ += runtime().time().deltaTime;
+    shownFor_ += engine::timeOf(runtime()).deltaTime;
     b->transform().setLocalScale(restScale_ * popScale(shownFor_));
     const float bob = std::sin(shownFor_ / kBobPeriodSec * 2 * engine::kPi) * kBobHeight;
     b->transform().setLocalPosition(restPos_ + engine::Vec3{0, bob, 0});

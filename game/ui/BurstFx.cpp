@@ -1,7 +1,7 @@
 #include "game/ui/BurstFx.h"
 
 #include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeParts.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/UiGroup.h"
 
@@ -17,7 +17,7 @@ void BurstFx::play(engine::Vec3 at) {
     transform().setLocalScale(restScale_ * fromScale);
     scale_.kill();
     fade_.kill();
-    engine::TweenManager& tweens = runtime().tweens();
+    engine::TweenManager& tweens = engine::tweensOf(runtime());
     scale_ = tweens.scale(transform(), restScale_ * toScale, durationSec)
                  .setEase(engine::Ease::OutCubic)
                  .setTarget(transform());

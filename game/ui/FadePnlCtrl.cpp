@@ -1,7 +1,7 @@
 #include "game/ui/FadePnlCtrl.h"
 
 #include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeParts.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/UiGroup.h"
 
@@ -19,7 +19,7 @@ void FadePnlCtrl::doFade() {
     object().setActive(true);
     if (group) group->blocksRaycasts = true;
 
-    engine::TweenManager& tweens = runtime().tweens();
+    engine::TweenManager& tweens = engine::tweensOf(runtime());
     auto alphaTo = [&tweens, group](float alpha, float seconds, engine::Ease curve) {
         return tweens
             .to([group] { return group->alpha; }, [group](float a) { group->alpha = a; }, alpha,

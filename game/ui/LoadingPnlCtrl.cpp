@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeParts.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "game/core/GameMgr.h"
 
@@ -17,7 +18,7 @@ float LoadingPnlCtrl::loadProgress() {
 }
 
 void LoadingPnlCtrl::update() {
-    const float dt = runtime().time().unscaledDeltaTime;
+    const float dt = engine::timeOf(runtime()).unscaledDeltaTime;
     shown += (loadProgress() - shown) * std::min(1.0f, dt * kEasePerSec);
     if (engine::Image* fill = barFill.get()) fill->fillAmount = shown;
 }

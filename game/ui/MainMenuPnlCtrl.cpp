@@ -2,7 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeParts.h"
 #include "engine/input/Clickable.h"
 #include "engine/input/Input.h"
 #include "engine/reactive/TimeStreams.h"
@@ -157,7 +157,7 @@ void MainMenuPnlCtrl::chooseSubBtn(int index) {
 }
 
 engine::Vec2 MainMenuPnlCtrl::pointerPos() const {
-    return runtime().input().mousePosition();
+    return engine::inputOf(runtime()).mousePosition();
 }
 
 }  // namespace lumenhall

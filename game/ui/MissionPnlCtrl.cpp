@@ -1,6 +1,6 @@
 #include "game/ui/MissionPnlCtrl.h"
 
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeParts.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
@@ -34,8 +34,7 @@ void MissionPnlCtrl::initPnl() {
 
 engine::Tween MissionPnlCtrl::slideTo(float y) {
     engine::RectTransform* bg = missionBgImg.get();
-    return runtime()
-        .tweens()
+    return engine::tweensOf(runtime())
         .to([bg] { return bg->anchoredPosition().y; },
             [bg](float v) {
                 bg->setAnchoredPosition({bg->anchoredPosition().x, v});

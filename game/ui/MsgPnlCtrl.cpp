@@ -1,7 +1,7 @@
 #include "game/ui/MsgPnlCtrl.h"
 
 #include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeParts.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
@@ -27,7 +27,7 @@ void MsgPnlCtrl::setPnl(const std::string& str, float lifeTime, float delay) {
     // fade-in, then the drift with the fade-out, then the end step.
     const float popAt = delay > 0 ? delay : 0;
     const float driftAt = popAt + kFadeSeconds + lifeTime;
-    engine::TweenManager& tweens = runtime().tweens();
+    engine::TweenManager& tweens = engine::tweensOf(runtime());
     engine::Sequence seq = tweens.sequence().setTarget(*this);
     if (bg) {
         engine::Transform& t = bg->transform();

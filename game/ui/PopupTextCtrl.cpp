@@ -3,7 +3,8 @@
 #include <cstdio>
 
 #include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/Random.h"
+#include "engine/core/RuntimeParts.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -34,7 +35,7 @@ void PopupTextCtrl::setPopup(const std::string& str, PopupType type, float fontS
     if (type == PopupType::Jump) return;
 
     engine::Runtime& rt = runtime();
-    engine::TweenManager& tweens = rt.tweens();
+    engine::TweenManager& tweens = engine::tweensOf(rt);
     engine::Transform& self = transform();
     engine::Sequence seq = tweens.sequence().setTarget(*this);
 
@@ -46,10 +47,10 @@ void PopupTextCtrl::setPopup(const std::string& str, PopupType type, float fontS
                      .setEase(engine::Ease::OutExpo));
     } else {
         // The hop falls a little below where it started, off to one side.
-        const float dy = -rt.random().range(0.5f, 1.0f);
-        const float dx = type == PopupType::JumpToRight ? rt.random().range(0.0f, 4.0f)
-                                                        : rt.random().range(-4.0f, 0.0f);
-        const float height = rt.random().range(1.0f, 2.0f);
+        const float dy = -engine::randomOf(rt).range(0.5f, 1.0f);
+        const float dx = type == PopupType::JumpToRight ? engine::randomOf(rt).range(0.0f, 4.0f)
+                                                        : engine::randomOf(rt).range(-4.0f, 0.0f);
+        const float height = engine::randomOf(rt).range(1.0f, 2.0f);
         seq.append(tweens.punchScale(self, {0.5f, 0.5f, 0.5f}, 0.2f, 10, 1));
         if (engine::Label* text = thisText.get()) seq.join(fadeGraphic(tweens, *text, 0.3f, 0.6f));
         if (engine::Image* bg = bgSpr.get()) seq.join(fadeGraphic(tweens, *bg, 0, lifeTime));
@@ -63,11 +64,11 @@ void PopupTextCtrl::setPopup(const std::string& str, PopupType type, float fontS
 void PopupTextCtrl::setPopupJump(const std::string& str, float delay) {
     setText(str, 0);
     engine::Runtime& rt = runtime();
-    engine::TweenManager& tweens = rt.tweens();
+    engine::TweenManager& tweens = engine::tweensOf(rt);
     engine::Transform& self = transform();
-    const float dy = rt.random().range(16.0f, 32.0f);
-    const float dx = rt.random().range(-32.0f, 32.0f);
-    const float height = rt.random().range(1.0f, 4.0f);
+    const float dy = engine::randomOf(rt).range(16.0f, 32.0f);
+    const float dx = engine::randomOf(rt).range(-32.0f, 32.0f);
+    const float height = engine::randomOf(rt).range(1.0f, 4.0f);
 
     engine::Sequence seq = tweens.sequence().setTarget(*this);
     if (delay > 0) seq.appendInterval(delay);
@@ -80,13 +81,13 @@ void PopupTextCtrl::setPopupJump(const std::string& str, float delay) {
 }
 
 void PopupTextCtrl::autoDestroy() {
-    runtime().tweens().killTarget(&transform(), true);
+    engine::tweensOf(runtime()).killTarget(&transform(), true);
     object().destroy();
 }
 
 void PopupTextCtrl::testPopup() {
     char digits[8];
-    std::snprintf(digits, sizeof digits, "%03d", runtime().random().range(0, 100));
+    std::snprintf(digits, sizeof digits, "%03d", engine::randomOf(runtime()).range(0, 100));
     setPopup(std::string("popup test ") + digits, PopupType::Normal, 0);
 }
 

@@ -3,7 +3,8 @@
 #include <cstdio>
 
 #include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/Random.h"
+#include "engine/core/RuntimeParts.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiGroup.h"
@@ -17,7 +18,7 @@ void PopupTextCtrlUI::setPopup(const std::string& str, float delay, float fontSi
         if (fontSize > 0) label->setFontSize(fontSize);
     }
 
-    engine::TweenManager& tweens = runtime().tweens();
+    engine::TweenManager& tweens = engine::tweensOf(runtime());
     engine::Sequence seq = tweens.sequence().setTarget(*this);
     if (delay > 0) seq.appendInterval(delay);
     // InExpo keeps the popup nearly opaque until the end; OutExpo does most of the
@@ -42,13 +43,13 @@ void PopupTextCtrlUI::setPopup(const std::string& str, float delay, float fontSi
 }
 
 void PopupTextCtrlUI::autoDestroy() {
-    runtime().tweens().killTarget(&transform(), true);
+    engine::tweensOf(runtime()).killTarget(&transform(), true);
     object().destroy();
 }
 
 void PopupTextCtrlUI::testPopup() {
     char digits[8];
-    std::snprintf(digits, sizeof digits, "%03d", runtime().random().range(0, 100));
+    std::snprintf(digits, sizeof digits, "%03d", engine::randomOf(runtime()).range(0, 100));
     setPopup(std::string("popup test ") + digits, 0, 0);
 }
 

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeParts.h"
+#include "engine/core/Time.h"
 #include "engine/math/Math.h"
 #include "engine/ui/UiGroup.h"
 
@@ -23,7 +24,7 @@ void PulseAlpha::onEnable() {
 }
 
 void PulseAlpha::update() {
-    shownFor_ += runtime().time().unscaledDeltaTime;
+    shownFor_ += engine::timeOf(runtime()).unscaledDeltaTime;
     if (engine::UiGroup* g = group.get()) g->alpha = alphaAt(shownFor_);
 }
 

@@ -1,7 +1,8 @@
 #include "game/ui/SettingPnlCtrl.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeParts.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -130,7 +131,7 @@ void SettingPnlCtrl::switchReminder() {
 
 void SettingPnlCtrl::exportCode() {
     const std::string code = SaveTransfer::encode(SaveTransfer::current());
-    const bool copied = runtime().app().clipboard().setText(code);
+    const bool copied = engine::appOf(runtime()).clipboard().setText(code);
     engine::Log::info("Save transfer: a code of " + std::to_string(code.size()) + " characters " +
                       (copied ? "copied" : "not copied") + " to the clipboard");
     tell(copied ? "transfer_exported" : "transfer_copy_failed");
@@ -138,8 +139,8 @@ void SettingPnlCtrl::exportCode() {
 
 void SettingPnlCtrl::importCode() {
     TransferProgress progress;
-    const TransferResult result =
-        SaveTransfer::decode(runtime().app().clipboard().text(), MstMgr::Instance(), progress);
+    const TransferResult result = SaveTransfer::decode(engine::appOf(runtime()).clipboard().text(),
+                                                       MstMgr::Instance(), progress);
     switch (result) {
         case TransferResult::NoCode:
             tell("transfer_no_code");

@@ -1,7 +1,7 @@
 #include "game/ui/SlideX.h"
 
 #include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeParts.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/RectTransform.h"
 
@@ -10,9 +10,7 @@ namespace lumenhall {
 void SlideX::to(engine::RectTransform* rect, float x) {
     tween_.kill();
     if (!rect) return;
-    tween_ = rect->object()
-                 .runtime()
-                 .tweens()
+    tween_ = engine::tweensOf(rect->object().runtime())
                  .to([rect] { return rect->anchoredPosition().x; },
                      [rect](float v) {
                          rect->setAnchoredPosition({v, rect->anchoredPosition().y});

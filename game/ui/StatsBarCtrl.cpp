@@ -1,7 +1,7 @@
 #include "game/ui/StatsBarCtrl.h"
 
 #include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeParts.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -50,8 +50,7 @@ void StatsBarCtrl::setCrntVal(float crnt, bool withTween) {
         setDecColor();
     }
     jumps->setValue(crnt);
-    trail_ = runtime()
-                 .tweens()
+    trail_ = engine::tweensOf(runtime())
                  .to([follows] { return follows->value(); },
                      [follows](float v) { follows->setValue(v); }, crnt, easeSpd)
                  .setEase(engine::Ease::InCubic)
