@@ -63,7 +63,7 @@ std::shared_ptr<engine::Sprite> caseSprite() {
     return sprite;
 }
 
-void buildList(Object& plate, ExhibitMenuPnlCtrl& ctrl) {
+void buildList(Object& plate, ExhibitMenuPnlCtrl& ctrl, ViewMgr&) {
     auto pic = caseSprite();
     ctrl.scrollView = &menulayout::cellList<ExhibitMenuScrollView>(
         plate, {120, kFrameSize.x, kCellSize, kCellInterval},
@@ -90,17 +90,11 @@ void buildDetails(Object& plate, ExhibitMenuPnlCtrl& ctrl, ViewMgr& view) {
     view.uITextInfos.push_back({"ui_exhibit_unlock", &unlock, {}});
     ctrl.exhibitCostText = &textAt(plate, "exhibitCostText", {kPad, kTop + 190}, {width, 70}, 50,
                                    kMoneyColor, engine::TextAlignH::Center, true);
-    const menulayout::LevelLines lines = menulayout::levelLines(plate, kTop + 262, width);
-    ctrl.researchLvText = lines.research;
-    ctrl.unravelLvText = lines.unravel;
+    menulayout::levelLines(plate, ctrl, kTop + 262, width);
 }
 
 void buildButtons(Object& plate, ExhibitMenuPnlCtrl& ctrl, ViewMgr& view) {
-    const menulayout::ListMenuHeader header =
-        menulayout::listMenuHeader(plate, "ui_exhibit_area", {300, 80}, 34, view);
-    ctrl.areaLabel = header.areaLabel;
-    ctrl.switchScrollBtn = header.switchBtn;
-    ctrl.switchText = header.switchText;
+    menulayout::listMenuHeader(plate, ctrl, "ui_exhibit_area", {300, 80}, 34, view);
 
     engine::Label* putLabel = nullptr;
     ctrl.putExhibitBtn =
@@ -112,16 +106,9 @@ void buildButtons(Object& plate, ExhibitMenuPnlCtrl& ctrl, ViewMgr& view) {
 }  // namespace
 
 ExhibitMenuPnlCtrl& buildExhibitMenu(Object& menuLayer, ViewMgr& view) {
-    menulayout::MenuPanel panel =
-        menulayout::menuPanel(menuLayer, "ExhibitMenuPnl", kFrameSize, menulayout::kAboveMainRow);
-    auto& ctrl = panel.pnl->addComponent<ExhibitMenuPnlCtrl>();
-    buildList(*panel.plate, ctrl);
-    buildDetails(*panel.plate, ctrl, view);
-    buildButtons(*panel.plate, ctrl, view);
-
-    panel.pnl->setActive(false);
-    view.exhibitMenuPnl = &ctrl;
-    return ctrl;
+    return menulayout::menu(menuLayer, view, &ViewMgr::exhibitMenuPnl,
+                            {"ExhibitMenuPnl", kFrameSize, menulayout::kAboveMainRow},
+                            {buildList, buildDetails, buildButtons});
 }
 
 }  // namespace lumenhall

@@ -169,8 +169,8 @@ Object& listStrip(Object& plate, const ListSpec& spec, Object*& content) {
     return strip;
 }
 
-ListMenuHeader listMenuHeader(Object& plate, const char* areaId, Vec2 switchSize,
-                              float switchCaptionSize, ViewMgr& view) {
+ListMenuHeader listMenuHeaderParts(Object& plate, const char* areaId, Vec2 switchSize,
+                                   float switchCaptionSize, ViewMgr& view) {
     ListMenuHeader header{};
     header.areaLabel = &areaTitle(plate, 600);
     view.uITextInfos.push_back({areaId, header.areaLabel, {}});
@@ -181,7 +181,7 @@ ListMenuHeader listMenuHeader(Object& plate, const char* areaId, Vec2 switchSize
     return header;
 }
 
-LevelLines levelLines(Object& plate, float top, float width) {
+LevelLines levelLineParts(Object& plate, float top, float width) {
     return {&textAt(plate, "researchLvText", {kPad, top}, {width / 2, 44}, 30, kSoftText,
                     engine::TextAlignH::Left),
             &textAt(plate, "unravelLvText", {kPad + width / 2, top}, {width / 2, 44}, 30, kSoftText,

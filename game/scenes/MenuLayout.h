@@ -5,6 +5,7 @@
 // museum menus share (level, labelled bar, two effect rows now and next, the
 // upgrade button).
 
+#include <initializer_list>
 #include <memory>
 
 #include "engine/core/Object.h"
@@ -24,6 +25,7 @@ class Slider;
 namespace lumenhall {
 
 class BtnBase;
+class PnlBase;
 class UpgradeBtnCtrl;
 class ViewMgr;
 
@@ -42,6 +44,29 @@ struct MenuPanel {
 // Only the panel takes touches: what is above it stays in view and reachable.
 MenuPanel menuPanel(engine::Object& menuLayer, const char* name, engine::Vec2 frameSize,
                     float frameBottom);
+
+struct MenuSpec {
+    const char* name;        // the panel object's
+    engine::Vec2 frameSize;  // the panel's
+    float frameBottom;       // its bottom over the screen's bottom edge
+};
+
+// A step of building a menu's plate.
+template <class Ctrl>
+using PlateStep = void (*)(engine::Object& plate, Ctrl& ctrl, ViewMgr& view);
+
+// The menu `Ctrl` on a menu panel (menuPanel) whose plate the `steps` fill in order,
+// known to the view manager by `slot`; the panel starts closed.
+template <class Ctrl>
+Ctrl& menu(engine::Object& menuLayer, ViewMgr& view, engine::Ref<PnlBase> ViewMgr::*slot,
+           const MenuSpec& spec, std::initializer_list<PlateStep<Ctrl>> steps) {
+    MenuPanel panel = menuPanel(menuLayer, spec.name, spec.frameSize, spec.frameBottom);
+    auto& ctrl = panel.pnl->template addComponent<Ctrl>();
+    for (PlateStep<Ctrl> step : steps) step(*panel.plate, ctrl, view);
+    panel.pnl->setActive(false);
+    view.*slot = &ctrl;
+    return ctrl;
+}
 
 // The area title in gold along the plate's top-left.
 engine::Label& areaTitle(engine::Object& plate, float width);
@@ -102,23 +127,42 @@ View& cellList(engine::Object& plate, const ListSpec& spec, Dress dress) {
     return list;
 }
 
-// ---- the list menus' captions and buttons (exhibit, constellation) ----
+// ---- the list menus' captions and lines (exhibit, constellation) ----
 
 struct ListMenuHeader {
     engine::Label* areaLabel;
     BtnBase* switchBtn;  // top right
     engine::Label* switchText;
 };
-// The area title (the text `areaId`) and the switch button in the plate's top-right corner.
-ListMenuHeader listMenuHeader(engine::Object& plate, const char* areaId, engine::Vec2 switchSize,
-                              float switchCaptionSize, ViewMgr& view);
+ListMenuHeader listMenuHeaderParts(engine::Object& plate, const char* areaId,
+                                   engine::Vec2 switchSize, float switchCaptionSize, ViewMgr& view);
+
+// The area title (the text `areaId`) and the switch button in the plate's top-right
+// corner, handed to the menu's `areaLabel`, `switchScrollBtn` and `switchText`.
+template <class Ctrl>
+void listMenuHeader(engine::Object& plate, Ctrl& ctrl, const char* areaId, engine::Vec2 switchSize,
+                    float switchCaptionSize, ViewMgr& view) {
+    const ListMenuHeader header =
+        listMenuHeaderParts(plate, areaId, switchSize, switchCaptionSize, view);
+    ctrl.areaLabel = header.areaLabel;
+    ctrl.switchScrollBtn = header.switchBtn;
+    ctrl.switchText = header.switchText;
+}
 
 struct LevelLines {
     engine::Label* research;  // left
     engine::Label* unravel;   // right
 };
-// The research and unravel level lines side by side, `top` under the plate's top.
-LevelLines levelLines(engine::Object& plate, float top, float width);
+LevelLines levelLineParts(engine::Object& plate, float top, float width);
+
+// The research and unravel level lines side by side, `top` under the plate's top,
+// handed to the menu's `researchLvText` and `unravelLvText`.
+template <class Ctrl>
+void levelLines(engine::Object& plate, Ctrl& ctrl, float top, float width) {
+    const LevelLines lines = levelLineParts(plate, top, width);
+    ctrl.researchLvText = lines.research;
+    ctrl.unravelLvText = lines.unravel;
+}
 
 // ---- the level page of the planet and museum menus ----
 

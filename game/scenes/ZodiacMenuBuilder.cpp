@@ -120,7 +120,7 @@ std::vector<std::shared_ptr<engine::Sprite>> cellSprites() {
     };
 }
 
-void buildList(Object& plate, ZodiacMenuPnlCtrl& ctrl) {
+void buildList(Object& plate, ZodiacMenuPnlCtrl& ctrl, ViewMgr&) {
     auto sprites = cellSprites();
     auto stars = chartSprite("ZodiacCellStars", {{0.2f, 0.3f}, {0.5f, 0.7f}, {0.8f, 0.4f}},
                              {{0, 1}, {1, 2}});
@@ -159,17 +159,11 @@ void buildDetails(Object& plate, ZodiacMenuPnlCtrl& ctrl, ViewMgr& view) {
                                  kSoftText, engine::TextAlignH::Center);
     ctrl.zodiacCostText = &textAt(plate, "zodiacCostText", {kPad, kTop + 150}, {width, 70}, 50,
                                   kShardColor, engine::TextAlignH::Center, true);
-    const menulayout::LevelLines lines = menulayout::levelLines(plate, kTop + 240, width);
-    ctrl.researchLvText = lines.research;
-    ctrl.unravelLvText = lines.unravel;
+    menulayout::levelLines(plate, ctrl, kTop + 240, width);
 }
 
 void buildButtons(Object& plate, ZodiacMenuPnlCtrl& ctrl, ViewMgr& view) {
-    const menulayout::ListMenuHeader header =
-        menulayout::listMenuHeader(plate, "ui_zodiac_area", {260, 80}, 36, view);
-    ctrl.areaLabel = header.areaLabel;
-    ctrl.switchScrollBtn = header.switchBtn;
-    ctrl.switchText = header.switchText;
+    menulayout::listMenuHeader(plate, ctrl, "ui_zodiac_area", {260, 80}, 36, view);
 
     // Dull until the selected constellation can be projected; then the lit face shows.
     constexpr Vec2 kSize{600, 150};
@@ -193,16 +187,9 @@ void buildButtons(Object& plate, ZodiacMenuPnlCtrl& ctrl, ViewMgr& view) {
 
 ZodiacMenuPnlCtrl& buildZodiacMenu(Object& menuLayer, ViewMgr& view) {
     // The sky above stays in view and pinch zoom still reaches the camera.
-    menulayout::MenuPanel panel =
-        menulayout::menuPanel(menuLayer, "ZodiacMenuPnl", kFrameSize, menulayout::kAboveMainRow);
-    auto& ctrl = panel.pnl->addComponent<ZodiacMenuPnlCtrl>();
-    buildList(*panel.plate, ctrl);
-    buildDetails(*panel.plate, ctrl, view);
-    buildButtons(*panel.plate, ctrl, view);
-
-    panel.pnl->setActive(false);
-    view.zodiacMenuPnl = &ctrl;
-    return ctrl;
+    return menulayout::menu(menuLayer, view, &ViewMgr::zodiacMenuPnl,
+                            {"ZodiacMenuPnl", kFrameSize, menulayout::kAboveMainRow},
+                            {buildList, buildDetails, buildButtons});
 }
 
 }  // namespace lumenhall

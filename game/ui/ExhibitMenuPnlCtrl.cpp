@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/ui/Label.h"
-#include "engine/util/BigInt.h"
 #include "game/economy/DataMgr.h"
 #include "game/master/MstMgr.h"
 #include "game/master/TextFormat.h"
@@ -15,6 +13,7 @@
 #include "game/ui/DialogPnlCtrl.h"
 #include "game/ui/ExhibitMenuItemData.h"
 #include "game/ui/ExhibitMenuScrollView.h"
+#include "game/ui/ResearchLines.h"
 #include "game/ui/ViewMgr.h"
 
 namespace lumenhall {
@@ -22,13 +21,6 @@ namespace {
 
 void setText(const engine::Ref<engine::Label>& label, const std::string& text) {
     if (engine::Label* l = label.get()) l->setText(text);
-}
-
-// A localised line that ends in " 0" wherever the language puts the value.
-std::string levelLine(std::string_view textId, int value) {
-    const MstMgr* mst = MstMgr::Instance();
-    const std::string pattern = (mst ? mst->GetText(textId) : std::string()) + " 0";
-    return formatText(pattern, {engine::BigInt(value).format("N0")});
 }
 
 void showPrepareDialog() {
@@ -94,15 +86,11 @@ void ExhibitMenuPnlCtrl::updateSwitchText() {
 }
 
 void ExhibitMenuPnlCtrl::updateResearchLvText() {
-    if (const DataMgr* data = DataMgr::Instance()) {
-        setText(researchLvText, levelLine("research_lv", data->getPlntEffectShard(0)));
-    }
+    writeResearchLvLine(researchLvText);
 }
 
 void ExhibitMenuPnlCtrl::updateUnravelLvText() {
-    if (const DataMgr* data = DataMgr::Instance()) {
-        setText(unravelLvText, levelLine("unravel_lv", data->getPlntEffectMoney(0)));
-    }
+    writeUnravelLvLine(unravelLvText);
 }
 
 }  // namespace lumenhall

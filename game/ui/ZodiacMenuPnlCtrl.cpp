@@ -17,6 +17,7 @@
 #include "game/ui/BtnBase.h"
 #include "game/ui/DialogPnlCtrl.h"
 #include "game/ui/MissionPnlCtrl.h"
+#include "game/ui/ResearchLines.h"
 #include "game/ui/ViewMgr.h"
 #include "game/ui/ZodiacMenuScrollView.h"
 
@@ -26,13 +27,6 @@ namespace {
 
 void setText(const engine::Ref<engine::Label>& label, const std::string& text) {
     if (engine::Label* l = label.get()) l->setText(text);
-}
-
-// A localised line that ends in " 0" wherever the language puts the value.
-std::string levelLine(std::string_view textId, int value) {
-    const MstMgr* mst = MstMgr::Instance();
-    const std::string pattern = (mst ? mst->GetText(textId) : std::string()) + " 0";
-    return formatText(pattern, {engine::BigInt(value).format("N0")});
 }
 
 }  // namespace
@@ -137,15 +131,11 @@ void ZodiacMenuPnlCtrl::updateSwitchText() {
 }
 
 void ZodiacMenuPnlCtrl::updateResearchLvText() {
-    if (const DataMgr* data = DataMgr::Instance()) {
-        setText(researchLvText, levelLine("research_lv", data->getPlntEffectShard(0)));
-    }
+    writeResearchLvLine(researchLvText);
 }
 
 void ZodiacMenuPnlCtrl::updateUnravelLvText() {
-    if (const DataMgr* data = DataMgr::Instance()) {
-        setText(unravelLvText, levelLine("unravel_lv", data->getPlntEffectMoney(0)));
-    }
+    writeUnravelLvLine(unravelLvText);
 }
 
 bool ZodiacMenuPnlCtrl::isUnlocked(const ZodiacMst& mst) const {
