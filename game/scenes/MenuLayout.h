@@ -191,5 +191,37 @@ struct LevelPage {
 LevelPage levelPage(engine::Object& plate, engine::Vec2 frameSize, const LevelPageTexts& texts,
                     ViewMgr& view);
 
+// The level parts each level menu calls by its own names.
+template <class Ctrl>
+struct LevelFields {
+    engine::Ref<engine::Label> Ctrl::*lvText;
+    engine::Ref<engine::Slider> Ctrl::*lvBar;
+    engine::Ref<engine::Label> Ctrl::*lvBarText;
+};
+
+// A level menu (planet, museum): the level page on a menu panel, handed to the menu's
+// fields (the level parts through `fields`, the rest by the names both menus share),
+// known to the view manager by `slot`; the panel starts closed.
+template <class Ctrl>
+Ctrl& levelMenu(engine::Object& menuLayer, ViewMgr& view, engine::Ref<PnlBase> ViewMgr::*slot,
+                const MenuSpec& spec, const LevelPageTexts& texts, LevelFields<Ctrl> fields) {
+    MenuPanel panel = menuPanel(menuLayer, spec.name, spec.frameSize, spec.frameBottom);
+    auto& ctrl = panel.pnl->template addComponent<Ctrl>();
+    const LevelPage page = levelPage(*panel.plate, spec.frameSize, texts, view);
+    ctrl.areaLabel = page.areaLabel;
+    ctrl.*fields.lvText = page.lvText;
+    ctrl.*fields.lvBar = page.lvBar;
+    ctrl.*fields.lvBarText = page.lvBarText;
+    ctrl.boostLabel = page.boostLabel;
+    ctrl.moneyBoostText = page.moneyNow;
+    ctrl.moneyNextText = page.moneyNext;
+    ctrl.shardBoostText = page.shardNow;
+    ctrl.shardNextText = page.shardNext;
+    ctrl.upgradeBtn = page.upgradeBtn;
+    panel.pnl->setActive(false);
+    view.*slot = &ctrl;
+    return ctrl;
+}
+
 }  // namespace menulayout
 }  // namespace lumenhall

@@ -17,28 +17,13 @@ constexpr engine::Vec2 kFrameSize{1040, 720};
 PlntMenuPnlCtrl& buildPlntMenu(engine::Object& menuLayer, ViewMgr& view) {
     // The planet above stays in view, pinch zoom still reaches the camera and the main
     // menu's row below (with its open group) stays clear and reachable.
-    menulayout::MenuPanel panel =
-        menulayout::menuPanel(menuLayer, "PlntMenuPnl", kFrameSize, menulayout::kAboveMainRow);
-    auto& ctrl = panel.pnl->addComponent<PlntMenuPnlCtrl>();
-    const menulayout::LevelPage page =
-        menulayout::levelPage(*panel.plate, kFrameSize,
-                              {"ui_plnt_area", "ui_plnt_boost", "ui_money_per_visitor",
-                               "ui_shard_per_meteor", "plntLvText", "plntLvBar"},
-                              view);
-    ctrl.areaLabel = page.areaLabel;
-    ctrl.plntLvText = page.lvText;
-    ctrl.plntLvBar = page.lvBar;
-    ctrl.plntLvBarText = page.lvBarText;
-    ctrl.boostLabel = page.boostLabel;
-    ctrl.moneyBoostText = page.moneyNow;
-    ctrl.moneyNextText = page.moneyNext;
-    ctrl.shardBoostText = page.shardNow;
-    ctrl.shardNextText = page.shardNext;
-    ctrl.upgradeBtn = page.upgradeBtn;
-
-    panel.pnl->setActive(false);
-    view.plntMenuPnl = &ctrl;
-    return ctrl;
+    return menulayout::levelMenu<PlntMenuPnlCtrl>(
+        menuLayer, view, &ViewMgr::plntMenuPnl,
+        {"PlntMenuPnl", kFrameSize, menulayout::kAboveMainRow},
+        {"ui_plnt_area", "ui_plnt_boost", "ui_money_per_visitor", "ui_shard_per_meteor",
+         "plntLvText", "plntLvBar"},
+        {&PlntMenuPnlCtrl::plntLvText, &PlntMenuPnlCtrl::plntLvBar,
+         &PlntMenuPnlCtrl::plntLvBarText});
 }
 
 }  // namespace lumenhall
