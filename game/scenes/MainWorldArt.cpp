@@ -102,6 +102,25 @@ float turnedNoise(Vec3 p, int octaves, uint32_t salt) {
     return sum / weight;
 }
 
+// Octaves `first`..`last` - 1 of turnedNoise(p, ...), unweighted by the whole: the
+// slow octaves can be summed on a coarse grid and the fine ones added per texel.
+float octaveSum(Vec3 p, int first, int last, uint32_t salt) {
+    float sum = 0, amplitude = 1;
+    for (int i = 0; i < last; ++i) {
+        if (i >= first) sum += valueNoise(p, salt + static_cast<uint32_t>(i)) * amplitude;
+        amplitude *= 0.5f;
+        p = nextOctave(p);
+    }
+    return sum;
+}
+
+// The weight turnedNoise divides by for `octaves` octaves.
+constexpr float octaveWeight(int octaves) {
+    float weight = 0, amplitude = 1;
+    for (int i = 0; i < octaves; ++i, amplitude *= 0.5f) weight += amplitude;
+    return weight;
+}
+
 // Turns `p` about the unit axis `axis` by `angle` radians.
 Vec3 turnedAbout(Vec3 p, Vec3 axis, float angle) {
     const float c = std::cos(angle), s = std::sin(angle);
@@ -115,19 +134,74 @@ struct Storm {
     Vec3 centre;
     float radius;
     float twist;
+    float cosRadius;  // a point nearer than the radius has a larger dot with the centre
 };
+Storm storm(Vec3 centre, float radius, float twist) {
+    return {centre.normalized(), radius, twist, std::cos(radius)};
+}
 const Storm kStorms[] = {
-    {Vec3{0.55f, 0.42f, -0.72f}.normalized(), 0.42f, 5.5f},
-    {Vec3{-0.70f, -0.35f, 0.62f}.normalized(), 0.34f, -5.0f},
-    {Vec3{0.20f, -0.55f, 0.81f}.normalized(), 0.26f, -4.0f},
-    {Vec3{-0.45f, 0.50f, 0.74f}.normalized(), 0.22f, 4.5f},
+    storm({0.55f, 0.42f, -0.72f}, 0.42f, 5.5f),
+    storm({-0.70f, -0.35f, 0.62f}, 0.34f, -5.0f),
+    storm({0.20f, -0.55f, 0.81f}, 0.26f, -4.0f),
+    storm({-0.45f, 0.50f, 0.74f}, 0.22f, 4.5f),
 };
+
+// What changes slowly over the sphere, worked out on a coarse grid and blended
+// between its points: the warp of the continents' space, how dry a land is, the
+// ragged edge of the ice caps, the slow octaves of the lands and of the clouds, and
+// the clouds' space turned round the storms.
+struct SlowFields {
+    Vec3 warp;
+    Vec3 air;  // where the clouds are read
+    float dry = 0;
+    float polar = 0;
+    float land = 0;   // octaves 0..kSlowOctaves - 1 of the lands
+    float cloud = 0;  // of the clouds
+};
+
+constexpr int kSlowOctaves = 3;
+constexpr int kLandOctaves = 6, kCloudOctaves = 5;
+
+// The lands' and the clouds' space at `dir`, for warp `warp` and cloud space `air`.
+Vec3 landSpace(Vec3 dir, Vec3 warp) {
+    return dir * 2.1f + warp * 1.3f + Vec3{5, 1, 3};
+}
+Vec3 cloudSpace(Vec3 air, Vec3 warp) {
+    return Vec3{air.x * 3.0f, air.y * 8.0f, air.z * 3.0f} + warp * 2.5f + Vec3{2, 7, 1};
+}
+
+SlowFields slowFields(Vec3 dir) {
+    const Vec3 w = dir * 1.6f + Vec3{3.1f, 7.7f, 1.9f};
+    SlowFields f;
+    f.warp = {turnedNoise(w, 3, 101) - 0.5f, turnedNoise(w, 3, 131) - 0.5f,
+              turnedNoise(w, 3, 161) - 0.5f};
+    f.dry = turnedNoise(dir * 2.7f + Vec3{9, 4, 2}, 3, 191);
+    f.polar = turnedNoise(dir * 7, 3, 29);
+    // Clouds: streaks along the latitudes, turned into spirals round the storms.
+    f.air = dir;
+    for (const Storm& s : kStorms) {
+        const float along = engine::dot(f.air, s.centre);
+        if (along > s.cosRadius) {
+            const float k = 1 - std::acos(std::min(along, 1.0f)) / s.radius;
+            f.air = turnedAbout(f.air, s.centre, s.twist * k * k);
+        }
+    }
+    f.land = octaveSum(landSpace(dir, f.warp), 0, kSlowOctaves, 11);
+    f.cloud = octaveSum(cloudSpace(f.air, f.warp), 0, kSlowOctaves, 47);
+    return f;
+}
+
+SlowFields blend(const SlowFields& a, const SlowFields& b, float t) {
+    return {a.warp + (b.warp - a.warp) * t, a.air + (b.air - a.air) * t,
+            a.dry + (b.dry - a.dry) * t,    a.polar + (b.polar - a.polar) * t,
+            a.land + (b.land - a.land) * t, a.cloud + (b.cloud - a.cloud) * t};
+}
 
 // The colour of the planet's surface seen from straight above `dir` (a unit vector
 // of the sphere): seas deepening away from the coasts, continents with coasts,
 // forests, deserts and snowy ranges, ice at the poles, and clouds in bands and
-// storms over all of it.
-Color planetSurface(Vec3 dir) {
+// storms over all of it. The finest octaves stop at what the picture can hold.
+Color planetSurface(Vec3 dir, const SlowFields& slow) {
     const Color deepSea{0.02f, 0.07f, 0.24f}, sea{0.04f, 0.20f, 0.48f};
     const Color shelf{0.09f, 0.44f, 0.62f}, sand{0.76f, 0.70f, 0.52f};
     const Color forest{0.07f, 0.29f, 0.14f}, grass{0.22f, 0.46f, 0.20f};
@@ -136,11 +210,9 @@ Color planetSurface(Vec3 dir) {
     const Color cloud{0.90f, 0.93f, 0.98f};
 
     // The continents: noise read through a warped space, so coasts bend and fray.
-    const Vec3 w = dir * 1.6f + Vec3{3.1f, 7.7f, 1.9f};
-    const Vec3 warp{turnedNoise(w, 3, 101) - 0.5f, turnedNoise(w, 3, 131) - 0.5f,
-                    turnedNoise(w, 3, 161) - 0.5f};
-    const Vec3 q = dir * 2.1f + warp * 1.3f + Vec3{5, 1, 3};
-    const float land = turnedNoise(q, 7, 11);
+    const Vec3 q = landSpace(dir, slow.warp);
+    const float land =
+        (slow.land + octaveSum(q, kSlowOctaves, kLandOctaves, 11)) / octaveWeight(kLandOctaves);
     const float latitude = std::fabs(dir.y);
     constexpr float kCoast = 0.50f;
     Color c;
@@ -153,41 +225,35 @@ Color planetSurface(Vec3 dir) {
         const float height = smoothstep(kCoast, 0.78f, land);
         // Wet and dry lands by latitude and a slow noise; dry belts near the tropics.
         const float dry =
-            std::clamp(turnedNoise(dir * 2.7f + Vec3{9, 4, 2}, 3, 191) * 1.4f - 0.35f +
+            std::clamp(slow.dry * 1.4f - 0.35f +
                            0.35f * (1 - smoothstep(0.1f, 0.35f, std::fabs(latitude - 0.3f))) -
                            0.3f * smoothstep(0.55f, 0.75f, latitude),
                        0.0f, 1.0f);
         c = engine::lerp(engine::lerp(forest, grass, smoothstep(0.0f, 0.35f, height)), desert,
                          smoothstep(0.45f, 0.7f, dry));
         // Ridged ranges in the higher lands, snow on their crests.
-        const float ridge = 1 - std::fabs(turnedNoise(q * 3.3f, 3, 211) * 2 - 1);
-        const float range = smoothstep(0.25f, 0.7f, height) * smoothstep(0.6f, 0.95f, ridge);
-        c = engine::lerp(c, rock, range * 0.85f);
-        c = engine::lerp(c, snow, smoothstep(0.55f, 0.9f, range * (0.6f + height)));
+        if (height > 0.25f) {
+            const float ridge = 1 - std::fabs(turnedNoise(q * 3.3f, 2, 211) * 2 - 1);
+            const float range = smoothstep(0.25f, 0.7f, height) * smoothstep(0.6f, 0.95f, ridge);
+            c = engine::lerp(c, rock, range * 0.85f);
+            c = engine::lerp(c, snow, smoothstep(0.55f, 0.9f, range * (0.6f + height)));
+        }
         c = engine::lerp(c, sand, 1 - smoothstep(0.0f, 0.03f, land - kCoast));  // beaches
     }
     // Ice caps with ragged edges.
-    const float polar = latitude + (turnedNoise(dir * 7, 3, 29) - 0.5f) * 0.16f;
+    const float polar = latitude + (slow.polar - 0.5f) * 0.16f;
     c = engine::lerp(c, ice, smoothstep(0.88f, 0.90f, polar));
 
-    // Clouds: streaks along the latitudes, turned into spirals round the storms.
-    Vec3 air = dir;
-    for (const Storm& storm : kStorms) {
-        const float apart = std::acos(std::clamp(engine::dot(air, storm.centre), -1.0f, 1.0f));
-        if (apart < storm.radius) {
-            const float k = 1 - apart / storm.radius;
-            air = turnedAbout(air, storm.centre, storm.twist * k * k);
-        }
-    }
-    const Vec3 windy{air.x * 3.0f, air.y * 8.0f, air.z * 3.0f};
-    const Vec3 cw = windy + warp * 2.5f + Vec3{2, 7, 1};
-    float cover = turnedNoise(cw, 6, 47);
+    // Clouds, their slow octaves read in the storm-turned space.
+    const Vec3 cw = cloudSpace(slow.air, slow.warp);
+    float cover =
+        (slow.cloud + octaveSum(cw, kSlowOctaves, kCloudOctaves, 47)) / octaveWeight(kCloudOctaves);
     cover = smoothstep(0.55f, 0.67f, cover) * 0.92f;
     // Each storm's eye is clear; its arms are the thickest cloud.
-    for (const Storm& storm : kStorms) {
-        const float apart = std::acos(std::clamp(engine::dot(dir, storm.centre), -1.0f, 1.0f));
-        if (apart < storm.radius) {
-            const float k = apart / storm.radius;
+    for (const Storm& s : kStorms) {
+        const float along = engine::dot(dir, s.centre);
+        if (along > s.cosRadius) {
+            const float k = std::acos(std::min(along, 1.0f)) / s.radius;
             cover = std::max(cover, 0.75f * smoothstep(0.1f, 0.3f, k) *
                                         (1 - smoothstep(0.5f, 1.0f, k)) *
                                         smoothstep(0.4f, 0.6f, turnedNoise(cw * 2, 2, 59)));
@@ -197,43 +263,75 @@ Color planetSurface(Vec3 dir) {
     return engine::lerp(c, cloud, cover);
 }
 
-// Rows `y0`..`y1` of the planet's picture, laid out for engine::Mesh::sphere's UVs.
-void paintPlanetRows(engine::Texture& t, int y0, int y1) {
-    const int w = t.width(), h = t.height();
-    std::vector<uint8_t>& px = t.mutablePixels();
-    for (int py = y0; py < y1; ++py) {
-        // Rows run from the top of the picture: the north pole (v = 1) first.
-        const float v = 1.0f - (static_cast<float>(py) + 0.5f) / h;
-        const float theta = v * kPi;
-        const float ring = std::sin(theta), height = -std::cos(theta);
-        for (int x = 0; x < w; ++x) {
-            const float u = (static_cast<float>(x) + 0.5f) / w;
-            const float phi = u * 2 * kPi;
-            // The same point of the sphere the mesh puts there, so the picture has no seam.
-            const Color c = planetSurface({-ring * std::sin(phi), height, -ring * std::cos(phi)});
-            const std::size_t i = (static_cast<std::size_t>(py) * w + x) * 4;
-            px[i] = toByte(c.r);
-            px[i + 1] = toByte(c.g);
-            px[i + 2] = toByte(c.b);
-            px[i + 3] = 255;
-        }
-    }
-}
-
-// Runs `rows(y0, y1)` over the picture's rows in bands, on a few threads at once
-// when the machine has them; every row comes out the same either way.
+// Runs `rows(y0, y1)` over `count` rows in bands, on a few threads at once when the
+// machine has them; every row comes out the same either way.
 template <class Rows>
-void paintInBands(engine::Texture& t, Rows rows) {
-    const int h = t.height();
-    const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
+void inBands(int count, Rows rows) {
+    const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
     std::vector<std::thread> workers;
-    const int band = (h + threads - 1) / threads;
+    const int band = (count + threads - 1) / threads;
     for (int k = 1; k < threads; ++k) {
-        const int y0 = k * band, y1 = std::min(h, y0 + band);
+        const int y0 = k * band, y1 = std::min(count, y0 + band);
         if (y0 < y1) workers.emplace_back([&rows, y0, y1] { rows(y0, y1); });
     }
-    rows(0, std::min(h, band));
+    rows(0, std::min(count, band));
     for (std::thread& worker : workers) worker.join();
+}
+
+// The planet's picture, laid out for engine::Mesh::sphere's UVs: the slow fields on a
+// grid of every fourth texel first, then every texel.
+void paintPlanet(engine::Texture& t) {
+    constexpr int kStep = 4;
+    const int w = t.width(), h = t.height();
+    // The point of the sphere the mesh puts at (u, v), so the picture has no seam.
+    auto sphereAt = [](float u, float v) {
+        const float theta = v * kPi, phi = u * 2 * kPi;
+        const float ring = std::sin(theta);
+        return Vec3{-ring * std::sin(phi), -std::cos(theta), -ring * std::cos(phi)};
+    };
+    // Rows run from the top of the picture: the north pole (v = 1) first.
+    auto uOf = [w](float x) { return (x + 0.5f) / static_cast<float>(w); };
+    auto vOf = [h](float y) { return 1.0f - (y + 0.5f) / static_cast<float>(h); };
+    const int gw = w / kStep + 2, gh = h / kStep + 2;
+    std::vector<SlowFields> grid(static_cast<std::size_t>(gw) * gh);
+    inBands(gh, [&](int y0, int y1) {
+        for (int gy = y0; gy < y1; ++gy) {
+            for (int gx = 0; gx < gw; ++gx) {
+                grid[static_cast<std::size_t>(gy) * gw + gx] = slowFields(sphereAt(
+                    uOf(static_cast<float>(gx * kStep)), vOf(static_cast<float>(gy * kStep))));
+            }
+        }
+    });
+    std::vector<float> sinPhi(static_cast<std::size_t>(w)), cosPhi(static_cast<std::size_t>(w));
+    for (int x = 0; x < w; ++x) {
+        const float phi = uOf(static_cast<float>(x)) * 2 * kPi;
+        sinPhi[static_cast<std::size_t>(x)] = std::sin(phi);
+        cosPhi[static_cast<std::size_t>(x)] = std::cos(phi);
+    }
+    std::vector<uint8_t>& px = t.mutablePixels();
+    inBands(h, [&](int y0, int y1) {
+        for (int py = y0; py < y1; ++py) {
+            const float theta = vOf(static_cast<float>(py)) * kPi;
+            const float ring = std::sin(theta), height = -std::cos(theta);
+            const int gy = py / kStep;
+            const float ty = static_cast<float>(py % kStep) / kStep;
+            const SlowFields* row0 = &grid[static_cast<std::size_t>(gy) * gw];
+            const SlowFields* row1 = row0 + gw;
+            for (int x = 0; x < w; ++x) {
+                const int gx = x / kStep;
+                const float tx = static_cast<float>(x % kStep) / kStep;
+                const SlowFields slow =
+                    blend(blend(row0[gx], row0[gx + 1], tx), blend(row1[gx], row1[gx + 1], tx), ty);
+                const auto i = static_cast<std::size_t>(x);
+                const Color c = planetSurface({-ring * sinPhi[i], height, -ring * cosPhi[i]}, slow);
+                const std::size_t o = (static_cast<std::size_t>(py) * w + x) * 4;
+                px[o] = toByte(c.r);
+                px[o + 1] = toByte(c.g);
+                px[o + 2] = toByte(c.b);
+                px[o + 3] = 255;
+            }
+        }
+    });
     t.markChanged();
 }
 
@@ -267,16 +365,16 @@ uint32_t u32(int v) {
 
 }  // namespace
 
+std::shared_ptr<engine::Texture> makePlanetSurfaceTexture() {
+    auto texture = std::make_shared<engine::Texture>("world/planet", kPlanetWidth, kPlanetHeight,
+                                                     [](engine::Texture& t) { paintPlanet(t); });
+    texture->mipmaps = true;  // the normal view shows it at a third of its size
+    return texture;
+}
+
 std::shared_ptr<engine::Texture> planetSurfaceTexture() {
     // Made once per process and painted on first use: headless runs never paint it.
-    static const std::shared_ptr<engine::Texture> made = [] {
-        auto texture = std::make_shared<engine::Texture>(
-            "world/planet", kPlanetWidth, kPlanetHeight, [](engine::Texture& t) {
-                paintInBands(t, [&t](int y0, int y1) { paintPlanetRows(t, y0, y1); });
-            });
-        texture->mipmaps = true;  // the normal view shows it at a third of its size
-        return texture;
-    }();
+    static const std::shared_ptr<engine::Texture> made = makePlanetSurfaceTexture();
     return made;
 }
 

@@ -21,6 +21,8 @@ namespace lumenhall {
 // streaks and storms, laid out for engine::Mesh::sphere's UVs. One picture shared by
 // the whole process, painted the first time it is drawn.
 std::shared_ptr<engine::Texture> planetSurfaceTexture();
+// A picture of its own, unpainted until first used (what the shared one is made from).
+std::shared_ptr<engine::Texture> makePlanetSurfaceTexture();
 
 // The ringlets of the planet's ring from its inner edge (u = 0) to its outer one
 // (u = 1), colour and cover; for ringMesh's UVs. Shared, painted when first drawn.
