@@ -3,7 +3,6 @@
 #include <array>
 #include <string_view>
 
-#include "engine/anim/Animator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "game/master/MstMgr.h"
@@ -25,11 +24,6 @@ void ZodiacMenuCell::UpdateContent(const ZodiacMenuItemData& item) {
         if (engine::Image* img = menuImg.get()) img->sprite = sprites[i];
         if (engine::Image* img = mainImg.get()) img->sprite = sprites[i];
     }
-}
-
-void ZodiacMenuCell::UpdatePosition(float position) {
-    currentPosition = position;
-    if (engine::Animator* a = animator.get()) a->sample("scroll", position);
 }
 
 }  // namespace lumenhall
