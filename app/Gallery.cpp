@@ -96,6 +96,19 @@ void heartsForAll(engine::Runtime& runtime) {
     }
 }
 
+// Every visitor in the hall pays now: the popups of a busy moment, over floor, planet and sky.
+// (As many as the popup limit lets through show theirs; the rest is held back as in play.)
+void everyonePays(engine::Runtime& runtime) {
+    engine::Scene* scene = runtime.scenes().activeScene();
+    if (!scene) return;
+    for (const auto& object : scene->objects()) {
+        auto* visitor = object->getComponent<VisitorObjCtrl>();
+        if (!visitor || !object->activeInHierarchy()) continue;
+        if (visitor->IsHeart()) visitor->hideHeart();  // a heart holds its visitor's money
+        visitor->getAutoMoneyAction.raise(*visitor);
+    }
+}
+
 std::vector<Shot> shots(engine::Runtime& runtime) {
     auto title = [] { return TitleMgr::Instance() && TitleMgr::Instance()->videoPnl; };
     auto waiting = [] {
@@ -176,6 +189,21 @@ std::vector<Shot> shots(engine::Runtime& runtime) {
                         heartsForAll(runtime);
                     },
                     1.2, true});
+    list.push_back({"money-popups", gameRunning,
+                    [&runtime] {
+                        dismissDialog();
+                        closeMenuAndDialog();
+                        everyonePays(runtime);
+                    },
+                    0.4, true});
+    // A meteor, and the shards it brings where it came down.
+    list.push_back({"meteor-shards", gameRunning,
+                    [] {
+                        dismissDialog();
+                        closeMenuAndDialog();
+                        if (SkyMgr* sky = SkyMgr::Instance()) sky->createMeteor();
+                    },
+                    SkyMgr::kMeteorPaySec + 0.3, true});
     return list;
 }
 

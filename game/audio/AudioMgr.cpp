@@ -1,5 +1,6 @@
 #include "game/audio/AudioMgr.h"
 
+#include <iterator>
 #include <string>
 
 #include "engine/audio/AudioSource.h"
@@ -18,6 +19,8 @@ namespace {
 constexpr double kSfxThrottleSeconds = 0.016;
 constexpr int kSampleSound = 0;  // played when the effect slider is let go
 constexpr int kClickSound = 1;
+// A few pitches a semitone either side: the backend resamples each pitch once and keeps it.
+constexpr float kPayChimePitches[] = {0.944f, 0.972f, 1.0f, 1.029f, 1.059f};
 
 }  // namespace
 
@@ -25,6 +28,10 @@ void AudioMgr::start() {
     sfxSbj.asObservable()
         .throttle(kSfxThrottleSeconds)
         .subscribe([this](int index) { playSfx(index); })
+        .addTo(*this);
+    payChimes_.asObservable()
+        .throttle(kPayChimeGapSec)
+        .subscribe([this](int) { playPayChime(); })
         .addTo(*this);
     // Every button of the interface clicks.
     engine::uiOf(runtime())
@@ -123,7 +130,26 @@ void AudioMgr::requestBtnClick() {
     requestSfx(kClickSound, true);
 }
 
+void AudioMgr::requestPayChime() {
+    payChimes_.push(kPayChimeSound);
+}
+
+void AudioMgr::playPayChime() {
+    if (sfxVol <= 0) return;  // sound effects are off
+    const auto draw = [this](std::size_t n) {
+        return static_cast<std::size_t>(chimeVariation_() % n);
+    };
+    const float pitch = kPayChimePitches[draw(std::size(kPayChimePitches))];
+    const float loudness =
+        kPayChimeQuietest + (1 - kPayChimeQuietest) * static_cast<float>(draw(101)) / 100.0f;
+    playOn(kPayChimeSound, pitch, loudness);
+}
+
 void AudioMgr::playSfx(int soundIndex) {
+    playOn(soundIndex, 1, 1);
+}
+
+void AudioMgr::playOn(int soundIndex, float pitch, float volumeScale) {
     if (soundIndex < 0 || soundIndex >= static_cast<int>(sounds.size())) {
         engine::Log::error("wrong index:" + std::to_string(soundIndex));
         return;
@@ -133,7 +159,8 @@ void AudioMgr::playSfx(int soundIndex) {
     if (engine::AudioSource* source = soundASs[static_cast<std::size_t>(sfxASIndex)].get()) {
         // All sources busy: the oldest effect gives way.
         if (source->isPlaying()) source->stop();
-        source->playOneShot(sounds[static_cast<std::size_t>(soundIndex)], sfxVol);
+        if (source->pitch() != pitch) source->setPitch(pitch);
+        source->playOneShot(sounds[static_cast<std::size_t>(soundIndex)], sfxVol * volumeScale);
     }
     sfxASIndex = (sfxASIndex + 1) % static_cast<int>(soundASs.size());
 }

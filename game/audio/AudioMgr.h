@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -54,6 +55,13 @@ public:
     void requestSfx(SfxType sfxType, bool withThrottle);  // None plays nothing
     // The click sound, throttled: bound to buttons in the scene.
     void requestBtnClick();
+    // The chime of a visitor's payment. However many visitors pay at once, at most one chime
+    // sounds every kPayChimeGapSec; each is a little higher or lower, softer or louder than
+    // the last, so a busy hall rings rather than rattles. Silent at an effect volume of 0.
+    void requestPayChime();
+    static constexpr int kPayChimeSound = 4;          // its index in `sounds`
+    static constexpr double kPayChimeGapSec = 0.12;   // the least time between two chimes
+    static constexpr float kPayChimeQuietest = 0.7f;  // the softest chime, of sfxVol
     // One effect now on the next ring source, cutting what that source played.
     void playSfx(int soundIndex);
     void changeBgmVol(float vol);
@@ -74,6 +82,12 @@ protected:
 private:
     // Fades the music to silence, then runs `then` (unless the source is gone).
     void fadeOutBgm(std::function<void(engine::AudioSource&)> then);
+    // playSfx with the ring source played at `pitch` and the effect at sfxVol x `volumeScale`.
+    void playOn(int soundIndex, float pitch, float volumeScale);
+    void playPayChime();
+
+    engine::EventStream<int> payChimes_;          // requests, thinned out by the chimes' throttle
+    std::minstd_rand chimeVariation_{20260101u};  // the game's own random draws stay as they were
 
     engine::Tween bgmFade_;  // the fade in progress; a newer change replaces it
     std::vector<engine::Subscription> sliderSubs_;

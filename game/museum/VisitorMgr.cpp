@@ -88,6 +88,8 @@ void VisitorMgr::onVisitorPayment(VisitorObjCtrl& visitor) {
     noShowCount = 0;
     if (DataMgr* data = DataMgr::Instance()) data->addMoney(engine::BigInt(paid));
     showMoneyPopup(visitor, paid);
+    // The heart has a sound of its own; a plain payment chimes (thinned out when many pay).
+    if (AudioMgr* audio = AudioMgr::Instance()) audio->requestPayChime();
 }
 
 void VisitorMgr::onHeartPayment(VisitorObjCtrl& visitor) {

@@ -22,11 +22,12 @@ constexpr float kDrawScale = 0.01f;  // container units per canvas unit of the a
 constexpr engine::Color kMoneyGold{1.0f, 0.86f, 0.35f, 1};
 constexpr engine::Color kPlateColor{0.04f, 0.05f, 0.14f, 0.6f};  // no plate art: a tinted rectangle
 
-// A child laid out in canvas units and scaled down to the container's units.
-engine::Object& drawnChild(engine::Object& parent, const char* name, engine::Vec2 size) {
+// A child laid out in canvas units and scaled to the container's units.
+engine::Object& drawnChild(engine::Object& parent, const char* name, engine::Vec2 size,
+                           float unit = kDrawScale) {
     engine::Object& child = parent.scene().createObject(name, &parent);
     child.addComponent<engine::RectTransform>(size);
-    child.transform().setLocalScale(engine::Vec3::one() * kDrawScale);
+    child.transform().setLocalScale(engine::Vec3::one() * unit);
     return child;
 }
 
@@ -56,20 +57,48 @@ engine::Object& facingCanvas(engine::Object& parent, engine::Vec2 size) {
     return canvas;
 }
 
+// A floating amount that reads over the gold floor, the lit planet and the dark sky alike:
+// a dark pill with a rim in the currency's colour, and on it the amount in that colour with
+// a dark copy just below it. `unit` is the container's units per canvas unit of the art.
+engine::Prefab amountPopupTemplate(const char* name, float unit, engine::Color tint,
+                                   float lifeTime) {
+    return {
+        name, [unit, tint, lifeTime](engine::Object& popup) {
+            constexpr float kFont = 48;
+            constexpr engine::Vec2 kTextBox{640, 100};
+            popup.addComponent<engine::RectTransform>(engine::Vec2{240, uilook::kPillHeight} *
+                                                      unit);
+            // Floating text never takes the taps meant for what lies beneath it.
+            auto& group = popup.addComponent<engine::UiGroup>();
+            group.interactable = false;
+            group.blocksRaycasts = false;
+            engine::Object& plate = drawnChild(popup, "Plate", {240, uilook::kPillHeight}, unit);
+            uilook::kitImage(plate, uilook::Kit::Pill, false).color = tint;
+            engine::Object& shadow = drawnChild(popup, "Shadow", kTextBox, unit);
+            shadow.transform().setLocalPosition(engine::Vec3{2.5f, -3.5f, 0} * unit);
+            engine::Label& shadowText = popupLabel(shadow, kFont);
+            shadowText.color = {0, 0, 0.03f, 0.8f};
+            engine::Object& text = drawnChild(popup, "Text", kTextBox, unit);
+            auto& ctrl = popup.addComponent<PopupTextCtrlUI>();
+            ctrl.lifeTime = lifeTime;
+            ctrl.targetPos = engine::Vec2{0, 50} * unit;
+            ctrl.thisCG = &group;
+            ctrl.thisText = &popupLabel(text, kFont);
+            ctrl.thisText->color = tint;
+            ctrl.shadowText = &shadowText;
+            ctrl.plate = plate.getComponent<engine::RectTransform>();
+        }};
+}
+
 }  // namespace
 
 engine::Prefab popupTextUITemplate() {
-    return {"PopupTextUI", [](engine::Object& popup) {
-                popup.addComponent<engine::RectTransform>(engine::Vec2{2.4f, 0.8f});
-                // Floating text never takes the taps meant for what lies beneath it.
-                auto& group = popup.addComponent<engine::UiGroup>();
-                group.interactable = false;
-                group.blocksRaycasts = false;
-                engine::Object& text = drawnChild(popup, "Text", {240, 80});
-                auto& ctrl = popup.addComponent<PopupTextCtrlUI>();
-                ctrl.thisCG = &group;
-                ctrl.thisText = &popupLabel(text, 48);
-            }};
+    return amountPopupTemplate("PopupTextUI", kDrawScale, uilook::kMoneyColor, 1);
+}
+
+engine::Prefab screenShardPopupTemplate() {
+    // A little larger than the money: it is the rarer, bigger moment.
+    return amountPopupTemplate("ShardPopupUI", 1.15f, uilook::kShardColor, 1.6f);
 }
 
 engine::Prefab popupTextTemplate() {

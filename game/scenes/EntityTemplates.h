@@ -11,8 +11,12 @@
 
 namespace lumenhall {
 
-// PopupTextCtrlUI: a label under a UI group that fades and rises (money popups).
+// PopupTextCtrlUI: an amount of money on a dark pill under a UI group, that pops in, rises
+// and fades (the money over a visitor; world-space container units).
 engine::Prefab popupTextUITemplate();
+// The same for shards, on a screen root in canvas units, staying a little longer (the
+// shards a meteor brings).
+engine::Prefab screenShardPopupTemplate();
 // PopupTextCtrl: a label over a background plate on its own world-space canvas,
 // turned to face the camera.
 engine::Prefab popupTextTemplate();

@@ -101,7 +101,8 @@ void buildSky(engine::Scene& scene, const GameEnvironment& env, SkyMgr& sky) {
 
 // Music and effects by the names the process registered its clips under. The
 // effect index is what the game asks for: 0 a heart collected, 1 a click and a
-// constellation appearing, 2 the end of that appearance, 3 a planet upgraded.
+// constellation appearing, 2 the end of that appearance, 3 a planet upgraded, 4 a visitor
+// paying (AudioMgr::kPayChimeSound).
 void buildAudio(engine::Scene& scene, engine::Object& holder, AudioMgr& audio) {
     const engine::ClipRegistry& clips = engine::audioOf(scene.runtime()).clips();
     auto named = [&clips](const char* name) {
@@ -110,7 +111,8 @@ void buildAudio(engine::Scene& scene, engine::Object& holder, AudioMgr& audio) {
         return found;
     };
     audio.bgms = {named("ambient_loop")};
-    audio.sounds = {named("coin"), named("click"), named("meteor_chime"), named("level_up")};
+    audio.sounds = {named("coin"), named("click"), named("meteor_chime"), named("level_up"),
+                    named("pay_chime")};
     auto& music = scene.createObject("BgmAS", &holder).addComponent<engine::AudioSource>();
     music.music = true;
     music.setLoop(true);

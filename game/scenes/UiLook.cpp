@@ -15,7 +15,7 @@ namespace {
 using engine::Color;
 using engine::Vec2;
 
-constexpr std::size_t kKitCount = static_cast<std::size_t>(Kit::Bubble) + 1;
+constexpr std::size_t kKitCount = static_cast<std::size_t>(Kit::Pill) + 1;
 
 float clamp01(float v) {
     return std::clamp(v, 0.0f, 1.0f);
@@ -212,6 +212,30 @@ std::shared_ptr<engine::Sprite> drawBubble() {
     });
 }
 
+// Room round the pill for its shadow, texels.
+constexpr float kPillMargin = 10;
+
+std::shared_ptr<engine::Sprite> drawPill() {
+    const float radius = kPillHeight * 0.5f;
+    const Plate pill{static_cast<int>(2 * (kPillMargin + radius) + 16),
+                     static_cast<int>(kPillHeight + 2 * kPillMargin),
+                     kPillMargin,
+                     radius,
+                     3,
+                     {0.07f, 0.08f, 0.16f, 0.80f},
+                     {0.015f, 0.02f, 0.06f, 0.86f},
+                     {1, 1, 1, 0.80f},
+                     0.55f,
+                     8,
+                     2,
+                     0.12f};
+    std::shared_ptr<engine::Sprite> sprite = drawPlate("KitPill", pill);
+    // Only the round ends are kept; the height is drawn as it is.
+    const float end = std::ceil(kPillMargin + radius + 2);
+    sprite->border = {end, 0, end, 0};
+    return sprite;
+}
+
 Plate buttonPlate(Color top, Color bottom, Color rim, float highlight) {
     return {96, 112, 10, 26, 3, top, bottom, rim, 0.55f, 9, 4, highlight};
 }
@@ -334,6 +358,8 @@ std::shared_ptr<engine::Sprite> make(Kit kit) {
             });
         case Kit::Bubble:
             return drawBubble();
+        case Kit::Pill:
+            return drawPill();
     }
     return nullptr;
 }
@@ -355,6 +381,8 @@ float marginOf(Kit kit) {
             return 4;
         case Kit::BarFill:
             return 2;
+        case Kit::Pill:
+            return kPillMargin;
         default:
             return 0;
     }

@@ -60,7 +60,12 @@ enum class Kit {
     Beam,      // across a beam of light, fading to its edges and towards its far end
     Streak,    // a meteor: a bright head on the right, its trail fading to the left
     Bubble,    // a round speech bubble with a tail at the bottom, lit from the top left
+    // A dark pill with round ends, a soft shadow and a light rim that takes the image's tint
+    // (a currency's colour), behind an amount floating over the scene. Sliced at its ends
+    // only: drawn at kPillHeight, with its shadow kitOutset(Kit::Pill) round it.
+    Pill,
 };
+inline constexpr float kPillHeight = 80;  // local units of a pill at border scale 1
 // The shared picture of `kit`.
 std::shared_ptr<engine::Sprite> kitSprite(Kit kit);
 // Local units the sliced picture reaches past its rectangle (the shadow round a panel).

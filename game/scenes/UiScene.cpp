@@ -32,7 +32,7 @@ void buildUiScene(engine::Scene& scene, const GameEnvironment& /*env*/) {
     auto& popupRoot = scene.createObject("PopupRoot").addComponent<engine::Canvas>();
     entity.MainPopupRoot = &popupRoot.rectTransform();
     entity.VFX = &scene.createObject("VFX");
-    entity.popupUITemplates = {popupTextUITemplate()};
+    entity.popupUITemplates = {popupTextUITemplate(), screenShardPopupTemplate()};
     entity.bubbleUITemplates = {bubbleUITemplate()};
     entity.fxTemplates = {fxTemplate()};
 

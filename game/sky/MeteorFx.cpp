@@ -17,7 +17,7 @@ float MeteorFx::alphaAt(float age) {
     return std::min(in, out);
 }
 
-void MeteorFx::start() {
+engine::Vec3 MeteorFx::flightVelocity(float speed) {
     // The view's own right and up, so the flight matches the streak drawn facing it.
     engine::Vec3 right = engine::Vec3::right(), up = engine::Vec3::up();
     if (CameraMgr* cameras = CameraMgr::Instance()) {
@@ -26,7 +26,11 @@ void MeteorFx::start() {
             up = main->transform().up();
         }
     }
-    velocity_ = (right * kScreenDirection.x + up * kScreenDirection.y) * speed;
+    return (right * kScreenDirection.x + up * kScreenDirection.y) * speed;
+}
+
+void MeteorFx::start() {
+    velocity_ = flightVelocity(speed);
     if (engine::UiGroup* g = group.get()) g->alpha = 0;
 }
 

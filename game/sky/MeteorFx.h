@@ -21,11 +21,18 @@ public:
     // Across the view: right and down, as the streak is drawn.
     static constexpr engine::Vec2 kScreenDirection{0.93f, -0.36f};
 
-    float speed = 24;                    // world units per second
+    float speed = kDefaultSpeed;         // world units per second
     engine::Ref<engine::UiGroup> group;  // the streak, faded in and out
 
     // The group's alpha `age` seconds into the flight.
     static float alphaAt(float age);
+    // The world velocity of a flight starting now: across the main view as it is turned now.
+    static engine::Vec3 flightVelocity(float speed);
+    // Where a meteor starting at `from` now goes out: halfway through its fade.
+    static engine::Vec3 landing(engine::Vec3 from) {
+        return from + flightVelocity(kDefaultSpeed) * (kFlightSec - kFadeOutSec * 0.5f);
+    }
+    static constexpr float kDefaultSpeed = 24;  // world units per second
 
 protected:
     void start() override;

@@ -12,9 +12,11 @@
 #include "engine/render/Material.h"
 #include "engine/render/Skybox.h"
 #include "game/economy/DataMgr.h"
+#include "game/economy/UtilityMgr.h"
 #include "game/master/MstMgr.h"
 #include "game/museum/MuseumMgr.h"
 #include "game/save/SaveMgr.h"
+#include "game/sky/MeteorFx.h"
 #include "game/ui/EntityMgr.h"
 
 namespace lumenhall {
@@ -109,12 +111,22 @@ void SkyMgr::createMeteor() {
     const float y = random.range(18.0f, 25.0f);
     const float z = random.range(20.0f, 40.0f);
     if (EntityMgr* entities = EntityMgr::Instance()) entities->createFx(0, {x, y, z});
+    const engine::Vec3 landing = MeteorFx::landing({x, y, z});
     // The payment outlives this manager: it is looked up when the meteor lands, and a sky or
     // wallet that is gone by then simply pays nothing.
-    engine::timer(kMeteorPaySec).subscribe([](const int64_t&) {
+    engine::timer(kMeteorPaySec).subscribe([landing](const int64_t&) {
         SkyMgr* sky = SkyMgr::Instance();
         DataMgr* data = DataMgr::Instance();
-        if (sky && data) data->addShard(sky->CalcGetShardNum(true));
+        if (!sky || !data) return;
+        const engine::BigInt amount = sky->CalcGetShardNum(true);
+        data->addShard(amount);
+        // The amount where the meteor's light went out, as the screen shows that spot now.
+        EntityMgr* entities = EntityMgr::Instance();
+        if (entities && amount > 0) {
+            entities->createPopupOver(EntityMgr::kShardPopup, landing,
+                                      "<sprite=1>" + UtilityMgr::ToReadableString(amount),
+                                      kShardPopupClear);
+        }
     });
 }
 

@@ -12,6 +12,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Math.h"
 #include "engine/util/BigInt.h"
 #include "game/core/Enums.h"
 #include "game/core/SingletonBehaviour.h"
@@ -30,6 +31,9 @@ public:
     static constexpr int LayerCount = 3;
     // A meteor pays this long after it appears (its fall across the sky).
     static constexpr double kMeteorPaySec = 8.333333;
+    // Root units a meteor's shard popup keeps from the screen's sides, from its bottom (the
+    // menu buttons) and from its top (the currency bar and the goal).
+    static constexpr engine::Vec3 kShardPopupClear{190, 430, 420};
     // Offline shards: nothing for a shorter absence, no more than this much of one.
     static constexpr int kOfflineMinSec = 300;
     static constexpr int kOfflineMaxSec = 3600;

@@ -47,6 +47,21 @@ PopupTextCtrlUI* EntityMgr::createPopupUI(int index, engine::Object* parent, eng
     return popup;
 }
 
+PopupTextCtrlUI* EntityMgr::createPopupOver(int index, engine::Vec3 worldPos,
+                                            const std::string& msg, engine::Vec3 clear) {
+    engine::RectTransform* root = MainPopupRoot.get();
+    if (!root) return nullptr;
+    const engine::Vec3 at = WorldToUI(worldPos, {});
+    const engine::Rect r = root->rect();
+    // A root too small for the clearance keeps the popup at its middle.
+    auto within = [](float v, float lo, float hi) {
+        return lo <= hi ? std::clamp(v, lo, hi) : (lo + hi) * 0.5f;
+    };
+    const engine::Vec3 placed{within(at.x, r.x + clear.x, r.xMax() - clear.x),
+                              within(at.y, r.y + clear.y, r.yMax() - clear.z), 0};
+    return createPopupUI(index, &root->object(), placed, msg);
+}
+
 engine::Object* EntityMgr::createBubbleUI(int sprID, engine::Object* parent, engine::Vec3 pos) {
     const engine::Prefab* tmpl = templateAt(bubbleUITemplates, 0, "bubble");
     if (!tmpl) return nullptr;

@@ -27,6 +27,11 @@ class PopupTextCtrlUI;
 
 class EntityMgr : public SingletonBehaviour<EntityMgr> {
 public:
+    // The popups of the game's scene: money over a visitor (in a world-space container),
+    // and shards on MainPopupRoot where a meteor came down.
+    static constexpr int kMoneyPopup = 0;
+    static constexpr int kShardPopup = 1;
+
     void OnLoad() {}
 
     engine::Ref<engine::RectTransform> MainPopupRoot;  // WorldToUI answers in its coordinates
@@ -45,6 +50,12 @@ public:
     // None (and an error logged) when there is no such template.
     PopupTextCtrlUI* createPopupUI(int index, engine::Object* parent, engine::Vec3 pos,
                                    const std::string& msg);
+    // A popup "popup<index>" on MainPopupRoot drawn over the world point `worldPos`, moved in
+    // as far as it takes to keep `clear` (root units: x at either side, y above the bottom
+    // edge, z below the top edge) between it and the root's edges, so it is never cut off or
+    // hidden under the bars. None without a root.
+    PopupTextCtrlUI* createPopupOver(int index, engine::Vec3 worldPos, const std::string& msg,
+                                     engine::Vec3 clear);
     // A bubble "bubble<sprID>" showing that icon under `parent` at local (pos.x, pos.y, 0);
     // the caller owns it.
     engine::Object* createBubbleUI(int sprID, engine::Object* parent, engine::Vec3 pos);

@@ -46,6 +46,7 @@ constexpr double kChimeSeconds = 1.8;
 constexpr double kCoinSeconds = 0.35;
 constexpr double kLevelUpSeconds = 0.9;
 constexpr double kAmbientSeconds = 8.0;
+constexpr double kPayChimeSeconds = 0.42;
 
 SoundSamples click() {
     SoundSamples s{silence(kClickSeconds), kSoundRate, false};
@@ -82,6 +83,20 @@ SoundSamples coin() {
     addPartial(s.samples, 0, 1318.5, 0.8, 18);     // E6
     addPartial(s.samples, 0.07, 1975.5, 0.8, 12);  // B6
     normalize(s.samples, 0.6f);
+    return s;
+}
+
+SoundSamples payChime() {
+    SoundSamples s{silence(kPayChimeSeconds), kSoundRate, false};
+    // Two strikes a fourth apart, each with a faint inharmonic partial that makes it metal
+    // rather than a beep; soft attacks so that a run of them never clicks.
+    const double strikes[][2] = {{0.0, 1567.98}, {0.045, 2093.0}};  // G6, then C7
+    for (const auto& [at, pitch] : strikes) {
+        addPartial(s.samples, at, pitch, 0.7, 17, 0.003);
+        addPartial(s.samples, at, pitch * 2.76, 0.12, 38, 0.002);
+        addPartial(s.samples, at, pitch * 0.5, 0.10, 14, 0.006);  // a little body below
+    }
+    normalize(s.samples, 0.5f);
     return s;
 }
 
@@ -127,6 +142,7 @@ constexpr SoundInfo kSounds[] = {
     {"coin", coin, kCoinSeconds},
     {"level_up", levelUp, kLevelUpSeconds},
     {"ambient_loop", ambientLoop, kAmbientSeconds},
+    {"pay_chime", payChime, kPayChimeSeconds},
 };
 static_assert(std::size(kSounds) == static_cast<std::size_t>(Sound::Count),
               "every sound needs a name and a synthesiser");

@@ -24,6 +24,7 @@ enum class Sound : int {
     Coin,         // money paid: two quick high notes
     LevelUp,      // an upgrade: a rising arpeggio
     AmbientLoop,  // the background: a soft pad that loops without a seam
+    PayChime,     // a visitor pays: a small bright coin, light enough to repeat often
     Count
 };
 

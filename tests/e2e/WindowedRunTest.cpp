@@ -386,7 +386,8 @@ TEST_F(WindowedRun, GalleryWritesEveryScreenAtFullSizeInTheLanguageAsked) {
                                                "11-settings",       "12-dialog",
                                                "13-offline-dialog", "14-show-1-beam",
                                                "15-show-2-drawing", "16-show-3-complete",
-                                               "17-meteor",         "18-heart"};
+                                               "17-meteor",         "18-heart",
+                                               "19-money-popups",   "20-meteor-shards"};
     std::vector<unsigned char> previous;
     for (const std::string& name : expected) {
         fs::path png = out / (name + ".png");

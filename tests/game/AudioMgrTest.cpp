@@ -318,7 +318,7 @@ TEST(MainSceneAudio, TheGameMusicStartsAfterTheFadeWithTheClipsRegisteredAtStart
     };
     EXPECT_EQ(names(audio->bgms), std::vector<std::string>{"ambient_loop"});
     EXPECT_EQ(names(audio->sounds),
-              (std::vector<std::string>{"coin", "click", "meteor_chime", "level_up"}));
+              (std::vector<std::string>{"coin", "click", "meteor_chime", "level_up", "pay_chime"}));
     ASSERT_TRUE(audio->bgmAS);
     EXPECT_FALSE(audio->soundASs.empty());
 

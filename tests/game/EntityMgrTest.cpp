@@ -204,5 +204,38 @@ TEST(EntityMgr, AWorldPointLandsOnItsPixelAndOnThePopupRootPointDrawnOverIt) {
     expectNear(entity->UItoWorld(rect), sign.transform().position());
 }
 
+// A popup over a world point sits on the popup root where that point is drawn, moved in only
+// as far as it takes to keep clear of the root's edges.
+TEST(EntityMgr, APopupOverAWorldPointStaysClearOfTheScreensEdges) {
+    ConversionWorld w;
+    EntityMgr* entity = EntityMgr::Instance();
+    engine::RectTransform& root = *entity->MainPopupRoot;
+    const engine::Rect r = root.rect();
+    const Vec3 clear{190, 430, 420};
+    struct Case {
+        const char* name;
+        Vec3 point;
+        bool keepsX, keepsY;  // where the point is drawn, or else against the clearance
+        float x, y;           // ... then here
+    };
+    for (const Case& c : {
+             Case{"InTheView", {1.5f, 2, 2}, true, true, 0, 0},
+             Case{"FarRight", {40, 2, 2}, false, true, r.xMax() - clear.x, 0},
+             Case{"FarLeftAndAbove", {-40, 30, 2}, false, false, r.x + clear.x, r.yMax() - clear.z},
+             Case{"Below", {0, -30, 2}, true, false, 0, r.y + clear.y},
+         }) {
+        SCOPED_TRACE(c.name);
+        const Vec3 drawn = entity->WorldToUI(c.point, {});
+        PopupTextCtrlUI* popup = entity->createPopupOver(1, c.point, "<sprite=1>20", clear);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->object().parent(), &root.object());
+        EXPECT_EQ(popup->object().name(), "popup1");
+        EXPECT_EQ(popup->thisText->text(), "<sprite=1>20");
+        const Vec3 at = popup->object().transform().localPosition();
+        EXPECT_NEAR(at.x, c.keepsX ? drawn.x : c.x, kEps);
+        EXPECT_NEAR(at.y, c.keepsY ? drawn.y : c.y, kEps);
+    }
+}
+
 }  // namespace
 }  // namespace lumenhall

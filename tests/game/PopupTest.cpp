@@ -1,4 +1,5 @@
-// Floating popups: how each kind moves, fades and goes away over its lifetime.
+// Floating popups: how each kind moves, fades and goes away over its lifetime, and the plate
+// that keeps an amount readable.
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,8 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RichText.h"
 #include "engine/ui/UiGroup.h"
 #include "game/scenes/EntityTemplates.h"
 #include "game/ui/EntityMgr.h"
@@ -228,6 +231,46 @@ INSTANTIATE_TEST_SUITE_P(Delays, PopupUiFade,
                          ::testing::Values(UiDelay{"AtOnce", 0, 0},
                                            UiDelay{"HalfASecond", 0.5f, 15}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// The amount sits on a dark plate as wide as itself, over a dark copy of its text without
+// the icon; plate and copy pop in and rise with it.
+TEST(PopupTextCtrlUI, TheAmountsPlateFitsItsTextAndRisesWithItOverAnIconlessShadow) {
+    PopupWorld w;
+    EntityMgr* entity = EntityMgr::Instance();
+    PopupTextCtrlUI* small = entity->createPopupUI(0, w.container, {}, "<sprite=0>5");
+    PopupTextCtrlUI* large = entity->createPopupUI(0, w.container, {}, "<sprite=0>123.45a");
+    ASSERT_TRUE(small && large && small->plate && small->shadowText);
+    const float font = small->thisText->fontSize();
+    const float smallW = small->plate->sizeDelta().x;
+    const float largeW = large->plate->sizeDelta().x;
+    // Room for the icon and the figure, and six more characters of at least a third of a font.
+    EXPECT_GT(smallW, 2 * font);
+    EXPECT_GT(largeW, smallW + 6 * font / 3);
+    EXPECT_LT(largeW, smallW + 6 * font);
+
+    // The copy has the same text and layout, its icon fully transparent.
+    const auto spans = engine::RichText::parse(large->shadowText->text(), {}, font);
+    ASSERT_EQ(spans.size(), 2u);
+    EXPECT_EQ(spans[0].kind, engine::RichText::Kind::Sprite);
+    EXPECT_TRUE(spans[0].hasColor);
+    EXPECT_EQ(spans[0].color.a, 0);
+    EXPECT_EQ(spans[1].text, U"123.45a");
+    EXPECT_EQ(large->shadowText->fontSize(), font);
+
+    engine::Transform& text = large->thisText->transform();
+    engine::Transform& plate = large->plate->transform();
+    engine::Transform& shadow = large->shadowText->transform();
+    const Vec3 textStart = text.localPosition();
+    const Vec3 plateStart = plate.localPosition();
+    const Vec3 shadowStart = shadow.localPosition();
+    EXPECT_LT(large->object().transform().localScale().x, 1);  // popping in
+    w.world.frames(15);
+    EXPECT_NEAR(large->object().transform().localScale().x, 1, kEps);
+    const float rise = text.localPosition().y - textStart.y;
+    EXPECT_GT(rise, 0.4f);
+    EXPECT_NEAR(plate.localPosition().y - plateStart.y, rise, kEps);
+    EXPECT_NEAR(shadow.localPosition().y - shadowStart.y, rise, kEps);
+}
 
 }  // namespace
 }  // namespace lumenhall

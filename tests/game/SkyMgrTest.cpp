@@ -1,6 +1,6 @@
-// The sky manager: meteors that fall on their period and pay shards when they land, the
-// offline shards, the constellation unlock rule, the constellation states, and the star
-// layers and slow turns of the sky.
+// The sky manager: meteors that fall on their period and pay shards when they land (shown
+// where they came down), the offline shards, the constellation unlock rule, the constellation
+// states, and the star layers and slow turns of the sky.
 
 #include <gtest/gtest.h>
 
@@ -12,11 +12,16 @@
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/math/Rect.h"
 #include "engine/render/Material.h"
 #include "engine/render/Skybox.h"
+#include "engine/ui/RectTransform.h"
 #include "game/economy/DataMgr.h"
+#include "game/economy/UtilityMgr.h"
+#include "game/sky/MeteorFx.h"
 #include "game/sky/SkyMgr.h"
 #include "game/ui/EntityMgr.h"
+#include "game/ui/PopupTextCtrlUI.h"
 #include "game/ui/ViewMgr.h"
 #include "tests/game/ShownPanels.h"
 #include "tests/support/GameData.h"
@@ -55,6 +60,37 @@ TEST(SkyMgr, AMeteorFallsEachPeriodAndPaysItsShardsWhenItLands) {
     // And one more per period from then on.
     world.seconds(2 * period);
     EXPECT_EQ(shards(), perMeteor * 3);
+}
+
+// When the shards are paid their amount floats up on the screen where the meteor came down.
+TEST(SkyMgr, AMeteorsShardsShowWhereItCameDownWhenTheyArePaid) {
+    GameWorld world;
+    world.start();
+    SkyMgr* sky = SkyMgr::Instance();
+    EntityMgr* entity = EntityMgr::Instance();
+    engine::Object& root = entity->MainPopupRoot->object();
+    auto shardPopups = [&root] { return root.getComponentsInChildren<PopupTextCtrlUI>(); };
+    sky->createMeteor();
+    ASSERT_FALSE(entity->fxObjs.empty());
+    const engine::Vec3 landing =
+        MeteorFx::landing(entity->fxObjs.back().get()->transform().position());
+
+    world.seconds(SkyMgr::kMeteorPaySec - 0.1);
+    EXPECT_TRUE(shardPopups().empty());
+    world.seconds(0.2);
+    const auto popups = shardPopups();
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups[0]->thisText->text(),
+              "<sprite=1>" + UtilityMgr::ToReadableString(sky->CalcGetShardNum(true)));
+    // Where the meteor's light went out, kept clear of the screen's edges and bars.
+    const engine::Vec3 drawn = entity->WorldToUI(landing, {});
+    const engine::Rect r = entity->MainPopupRoot->rect();
+    const engine::Vec3 clear = SkyMgr::kShardPopupClear;
+    const engine::Vec3 at = popups[0]->object().transform().localPosition();
+    EXPECT_NEAR(at.x, std::clamp(drawn.x, r.x + clear.x, r.xMax() - clear.x), 1e-3f);
+    EXPECT_NEAR(at.y, std::clamp(drawn.y, r.y + clear.y, r.yMax() - clear.z), 1e-3f);
+    world.seconds(popups[0]->lifeTime + 0.1);
+    EXPECT_TRUE(shardPopups().empty());
 }
 
 TEST(SkyMgr, AMeteorPaysItsPercentageOfThePlanetsShardEffect) {

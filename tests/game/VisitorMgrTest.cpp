@@ -1,7 +1,8 @@
 // The visitor manager on the real scenes: the museum full at load and one more visitor per
 // 5-second check as the capacity grows, payments at their period, money held back while the
 // popups are at their limit or a heart is up and paid with the next payout, the heart's bonus,
-// a visitor leaving, and the pace a player keeps buying each planet level at once.
+// the chime of a payment, a visitor leaving, and the pace a player keeps buying each planet level
+// at once.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include "engine/input/PointerEventData.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/ui/Label.h"
+#include "game/audio/AudioMgr.h"
 #include "game/economy/DataMgr.h"
 #include "game/economy/UtilityMgr.h"
 #include "game/museum/MuseumMgr.h"
@@ -51,8 +53,9 @@ std::vector<std::string> popupTexts() {
     std::vector<std::string> texts;
     for (const auto& [name, copy] : VisitorMgr::Instance()->popupPool->usedObjMap()) {
         auto* holder = copy.get()->getComponent<VisitorPopupObjCtrl>();
-        for (auto* label : holder->dispContainer.get()->getComponentsInChildren<engine::Label>()) {
-            texts.push_back(label->text());
+        for (auto* popup :
+             holder->dispContainer.get()->getComponentsInChildren<PopupTextCtrlUI>()) {
+            texts.push_back(popup->thisText->text());
         }
     }
     return texts;
@@ -224,6 +227,65 @@ TEST_F(HeldBack, AHeartTapPaysHeldMoneyAndOnePaymentTimesThePercentageTruncated)
         EXPECT_EQ(money() - start, BigInt(c.paid));
         EXPECT_EQ(mgr->noShowCount, 0);
     }
+}
+
+// A hall paying at once rings once; a payment every frame chimes once per throttle gap,
+// each chime a little different, at the effect volume; with effects off nothing sounds.
+TEST_F(HeldBack, PaymentsChimeAtMostOnceEveryGapWithALittleVarietyAtTheEffectVolume) {
+    using Kind = engine::RecordingAudioDevice::Kind;
+    engine::RecordingAudioDevice& device = *world.runtime().audio().recording();
+    AudioMgr* audio = AudioMgr::Instance();
+    data->visitorMoneyPopupMaxCount = 1000;  // no payment is held back
+    data->visitorHeartRate = 0;
+    for (VisitorObjCtrl* v : visitors) v->object().setActive(false);
+    world.seconds(1);
+    auto chimes = [&device] {
+        std::vector<engine::RecordingAudioDevice::Request> found;
+        for (const auto& r : device.requestsOf(Kind::OneShot))
+            if (r.clip == "pay_chime") found.push_back(r);
+        return found;
+    };
+    device.clearRequests();
+
+    for (VisitorObjCtrl* v : visitors) pay(v);  // three at once
+    world.frames(1);
+    EXPECT_EQ(chimes().size(), 1u);
+
+    world.seconds(0.5);
+    device.clearRequests();
+    for (int frame = 0; frame < 60; ++frame) {  // two seconds of a payment every frame
+        pay(visitors[static_cast<std::size_t>(frame) % visitors.size()]);
+        world.frames(1);
+    }
+    const auto run = chimes();
+    const double frameSec = 1.0 / 30;
+    // Every fourth frame at 30 fps is the first one 0.12 s after the chime before.
+    ASSERT_EQ(run.size(), 15u);
+    std::set<float> pitches;
+    std::set<float> volumes;
+    const float full = audio->sfxVol * audio->sfxVol;  // the source's volume x the effect's
+    for (std::size_t i = 0; i < run.size(); ++i) {
+        if (i > 0) {
+            EXPECT_GE(run[i].at - run[i - 1].at, AudioMgr::kPayChimeGapSec - 1e-6) << i;
+            EXPECT_LT(run[i].at - run[i - 1].at, AudioMgr::kPayChimeGapSec + frameSec) << i;
+        }
+        EXPECT_NEAR(run[i].pitch, 1, 0.07f) << i;
+        EXPECT_LE(run[i].volume, full + 1e-6f) << i;
+        EXPECT_GE(run[i].volume, full * AudioMgr::kPayChimeQuietest - 1e-6f) << i;
+        pitches.insert(run[i].pitch);
+        volumes.insert(run[i].volume);
+    }
+    EXPECT_GE(pitches.size(), 3u);
+    EXPECT_GE(volumes.size(), 5u);
+
+    audio->changeSfxVol(0);  // effects off
+    device.clearRequests();
+    for (int frame = 0; frame < 10; ++frame) {
+        pay(visitors[0]);
+        world.frames(1);
+    }
+    EXPECT_TRUE(chimes().empty());
+    EXPECT_EQ(mgr->noShowCount, 0);  // the money is paid all the same
 }
 
 TEST(VisitorMgr, AFullMuseumKeepsToThePopupLimitAndLosesNoMoney) {
