@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/notification/LocalNotifications.h"
 #include "engine/util/NumberCulture.h"
 #include "game/economy/NumberCultureSetting.h"

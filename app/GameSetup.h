@@ -8,11 +8,15 @@
 #include <string>
 
 #include "app/Options.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/Subscription.h"
 #include "engine/save/DirectoryLock.h"
 #include "engine/save/Preferences.h"
 #include "engine/save/SaveStore.h"
 #include "game/master/MasterData.h"
+
+namespace engine {
+class Runtime;
+}  // namespace engine
 
 namespace lumenhall::app {
 

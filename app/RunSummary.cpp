@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Runtime.h"
+#include "engine/core/FindObjectOfType.h"
 #include "game/economy/DataMgr.h"
 #include "game/economy/UtilityMgr.h"
 #include "game/master/MstMgr.h"
@@ -40,10 +40,10 @@ int RunSummary::projectedCount() const {
 
 std::optional<RunSummary::Museum> readMuseum(const engine::Runtime& runtime) {
     // The managers' own lookup would log " is nothing" for a run that never reached the museum.
-    auto* data = runtime.findObjectOfType<DataMgr>();
-    auto* museumMgr = runtime.findObjectOfType<MuseumMgr>();
-    auto* visitors = runtime.findObjectOfType<VisitorMgr>();
-    auto* master = runtime.findObjectOfType<MstMgr>();
+    auto* data = engine::findObjectOfType<DataMgr>(runtime);
+    auto* museumMgr = engine::findObjectOfType<MuseumMgr>(runtime);
+    auto* visitors = engine::findObjectOfType<VisitorMgr>(runtime);
+    auto* master = engine::findObjectOfType<MstMgr>(runtime);
     if (!data || !museumMgr || !visitors || !master || data->myItemMap.empty()) return std::nullopt;
 
     RunSummary::Museum m;

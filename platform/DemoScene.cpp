@@ -8,8 +8,10 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeParts.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/input/Clickable.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -41,11 +43,11 @@ public:
 protected:
     void update() override {
         engine::Runtime& rt = runtime();
-        rotation_ += degreesPerSecond_ * rt.time().deltaTime;
+        rotation_ += degreesPerSecond_ * engine::timeOf(rt).deltaTime;
         sky_->setFloat("_Rotation", rotation_);
         const engine::Key keys[3] = {engine::Key::Digit1, engine::Key::Digit2, engine::Key::Digit3};
         for (int i = 0; i < 3; ++i) {
-            if (!rt.input().getKeyDown(keys[i])) continue;
+            if (!engine::inputOf(rt).getKeyDown(keys[i])) continue;
             std::string keyword = "STAR_LAYER_" + std::to_string(i + 1);
             bool on = !sky_->isKeywordEnabled(keyword);
             if (on)
@@ -68,7 +70,7 @@ protected:
     void update() override {
         engine::Runtime& rt = runtime();
         auto* camera = object().getComponent<engine::Camera>();
-        const engine::Input& input = rt.input();
+        const engine::Input& input = engine::inputOf(rt);
         float before = camera->fieldOfView;
         // "Mouse ScrollWheel" reads 0.1 a notch; one notch is 5 degrees.
         camera->fieldOfView -= input.getAxis("Mouse ScrollWheel") * 50;
@@ -101,7 +103,7 @@ public:
 
 protected:
     void update() override {
-        angle_ += speed_ * runtime().time().deltaTime;
+        angle_ += speed_ * engine::timeOf(runtime()).deltaTime;
         transform().setLocalEulerAngles({0, angle_, 0});
     }
 
@@ -248,7 +250,7 @@ void build(engine::Scene& scene) {
 }  // namespace
 
 void registerDemoScene(engine::Runtime& runtime) {
-    runtime.scenes().registerScene(std::string(kDemoSceneName), build);
+    engine::scenesOf(runtime).registerScene(std::string(kDemoSceneName), build);
 }
 
 }  // namespace platform

@@ -1,7 +1,6 @@
 #include "engine/core/Scene.h"
 
 #include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
 
 namespace engine {
 

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "game/economy/UtilityMgr.h"
 #include "game/scenes/UiPanels.h"

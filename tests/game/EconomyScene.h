@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Runtime.h"
 #include "engine/save/SaveStore.h"
 #include "game/economy/DataMgr.h"
 #include "game/master/MasterData.h"
@@ -15,6 +14,10 @@
 #include "game/save/SaveMgr.h"
 #include "game/ui/ViewMgr.h"
 #include "tests/support/GameData.h"
+
+namespace engine {
+class Runtime;
+}  // namespace engine
 
 namespace lumenhall::testing {
 

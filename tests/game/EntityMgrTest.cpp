@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"

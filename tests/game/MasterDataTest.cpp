@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Runtime.h"
 #include "engine/ui/UiContext.h"
 
 #include <fstream>

@@ -1,6 +1,7 @@
 // The comeback reminder: one channel, a reminder a day ahead each time the game goes to the
 // background, and every reminder cancelled when the player comes back or starts again.
 
+#include "engine/core/Runtime.h"
 #include "game/services/NotifMgr.h"
 
 #include <gtest/gtest.h>

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Runtime.h"
 #include "engine/save/SaveStore.h"
 #include "game/economy/DataMgr.h"
 #include "game/economy/PlntFormula.h"

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/core/Runtime.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"

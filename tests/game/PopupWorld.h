@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeParts.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -16,7 +18,7 @@ namespace lumenhall::testing {
 struct PopupWorld {
     PopupWorld() {
         world.start();
-        engine::Scene* ui = world.runtime().scenes().findLoaded("UI");
+        engine::Scene* ui = engine::scenesOf(world.runtime()).findLoaded("UI");
         container = &ui->createObject("VisitorCanvas");
         container->addComponent<engine::Canvas>(engine::CanvasMode::WorldSpace)
             .rectTransform()

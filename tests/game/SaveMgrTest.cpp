@@ -7,6 +7,7 @@
 #include <map>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "game/audio/AudioMgr.h"
 #include "game/economy/DataMgr.h"
 #include "game/museum/MuseumMgr.h"

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/notification/LocalNotifications.h"
 #include "game/audio/AudioMgr.h"
 #include "game/core/GameMgr.h"

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Subscription.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/save/SaveStore.h"
 #include "game/economy/DataMgr.h"
 #include "game/economy/MyItem.h"

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Runtime.h"
 #include "engine/notification/LocalNotifications.h"
 #include "game/core/GameMgr.h"
 #include "game/master/MasterData.h"

@@ -10,11 +10,14 @@
 #include <string>
 
 #include "engine/core/Clock.h"
-#include "engine/core/Runtime.h"
 #include "engine/save/Preferences.h"
 #include "engine/save/SaveStore.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Touch.h"
+
+namespace engine {
+class Runtime;
+}  // namespace engine
 
 namespace lumenhall::testing {
 

@@ -1,5 +1,6 @@
 #include "tests/support/Touch.h"
 
+#include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputEvent.h"
 #include "engine/ui/Canvas.h"

@@ -3,8 +3,11 @@
 // tap that goes through the runtime's input as a player's does.
 
 #include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
 #include "engine/math/Math.h"
+
+namespace engine {
+class Runtime;
+}  // namespace engine
 
 namespace lumenhall::testing {
 
