@@ -1,5 +1,9 @@
 #include "engine/util/BigInt.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -41,6 +45,83 @@ mpz_srcptr powerOfTen(std::size_t n) {
     auto power = std::make_unique<ScratchInt>();
     mpz_ui_pow_ui(power->value, 10, n);
     return powers.emplace(n, std::move(power)).first->second->value;
+}
+
+// The top 64 bits of |z|, which has `bits` bits, as a word: |z| is in [top, top + 1) * 2^shift
+// with shift = bits - 64 (negative for a small z, whose top is then exact).
+std::uint64_t topWord(mpz_srcptr z, std::size_t bits) {
+    static_assert(GMP_NUMB_BITS == 64, "one limb per 64-bit word");
+    const std::size_t limbs = mpz_size(z);
+    const std::uint64_t high = mpz_getlimbn(z, static_cast<mp_size_t>(limbs - 1));
+    const std::size_t highBits = bits - 64 * (limbs - 1);  // 1..64
+    if (highBits == 64) return high;
+    const std::uint64_t low = limbs >= 2 ? mpz_getlimbn(z, static_cast<mp_size_t>(limbs - 2)) : 0;
+    return high << (64 - highBits) | low >> highBits;
+}
+
+// Products of two words, and the top 64 bits of the 128-bit results, without leaving the word.
+__extension__ typedef unsigned __int128 Wide;
+
+// 10^n as top * 2^shift, top its leading 64 bits; kept per thread for the few n a label
+// asks for again and again.
+struct TopOfPower {
+    std::size_t n = ~std::size_t{0};
+    std::uint64_t top = 0;
+    std::uint64_t reciprocal = 0;  // floor((2^127 - 1) / top): dividing by top is multiplying
+    long shift = 0;
+};
+const TopOfPower& topOfPowerOfTen(std::size_t n) {
+    thread_local std::array<TopOfPower, 64> kept{};
+    TopOfPower& slot = kept[n % kept.size()];
+    if (slot.n != n) {
+        mpz_srcptr power = powerOfTen(n);
+        const std::size_t bits = mpz_sizeinbase(power, 2);
+        slot.top = topWord(power, bits);
+        // top >= 2^63 and is no power of two (10^n for n >= 1 is none), so this fits a word.
+        slot.reciprocal = static_cast<std::uint64_t>(~Wide{0} / 2 / slot.top);
+        slot.shift = static_cast<long>(bits) - 64;
+        slot.n = n;
+    }
+    return slot;
+}
+
+// The three leading digits of |z| (more than 64 bits), rounded half away from zero, from its
+// top 64 bits and those of a power of ten, in whole-number arithmetic: the quotient
+// z / 10^(exponent - 3) is then known to about one part in 2^60, so the digits are certain
+// unless it lies within a hair of a place where they change (..5, or a power of ten). There
+// it gives up (false), and the exact division decides.
+bool leadingDigitsFromTop(mpz_srcptr z, std::size_t bits, BigInt::Scientific& out) {
+    const std::uint64_t top = topWord(z, bits);
+    // The exponent of the leading digit, or one below it: z is in [2^(bits-1), 2^bits), and
+    // 1292913986 / 2^32 is just below log10(2).
+    auto exponent = static_cast<std::int64_t>((static_cast<Wide>(bits - 1) * 1292913986u) >> 32);
+    for (int attempt = 0; attempt < 2; ++attempt, ++exponent) {
+        const TopOfPower& power = topOfPowerOfTen(static_cast<std::size_t>(exponent - 3));
+        // top / power.top in 127 fraction bits, and so the leading digits, which are that
+        // times 2^(bits - 64 - power.shift), in fractionBits.
+        const Wide quotient = static_cast<Wide>(top) * power.reciprocal;
+        const long fractionBits = 191 - static_cast<long>(bits) + power.shift;
+        if (fractionBits < 104 || fractionBits > 127) return false;
+        const auto whole = static_cast<std::uint64_t>(quotient >> fractionBits);
+        if (whole >= 10000) continue;  // the exponent was one below the leading digit's
+        if (whole < 1000) return false;
+        // 2^-40 of a digit, far above the error of the quotient.
+        const Wide fraction = quotient & ((Wide{1} << fractionBits) - 1);
+        const Wide slack = Wide{1} << (fractionBits - 40);
+        const auto isEdge = [](std::uint64_t n) { return n % 10 == 5 || n == 1000 || n == 10000; };
+        if ((fraction < slack && isEdge(whole)) ||
+            (fraction > (Wide{1} << fractionBits) - slack && isEdge(whole + 1)))
+            return false;
+        const int four = static_cast<int>(whole);
+        out.digits = four / 10 + (four % 10 >= 5 ? 1 : 0);
+        out.exponent = exponent;
+        if (out.digits == 1000) {
+            out.digits = 100;
+            ++out.exponent;
+        }
+        return true;
+    }
+    return false;
 }
 
 int decimalDigitCount(unsigned long value) {
@@ -239,6 +320,12 @@ BigInt::Scientific BigInt::scientific3() const {
     Scientific result;
     if (sign() == 0) return result;
     result.negative = sign() < 0;
+    // Past a word, the top 64 bits give the leading digits without touching the rest.
+    if (const std::size_t limbs = mpz_size(value_); limbs > 1) {
+        const auto high = static_cast<std::uint64_t>(mpz_getlimbn(value_, limbs - 1));
+        const std::size_t bits = 64 * limbs - static_cast<std::size_t>(std::countl_zero(high));
+        if (leadingDigitsFromTop(value_, bits, result)) return result;
+    }
 
     // Rounding half away from zero to three digits only needs the fourth digit: 5 or more
     // rounds up whatever follows. So divide off all but the leading four or five digits
@@ -274,18 +361,26 @@ std::string BigInt::toScientific3() const {
 }
 
 std::string BigInt::toScientific3(const NumberCulture& culture) const {
-    const Scientific parts = scientific3();
-    std::string text;
-    if (parts.negative) text += '-';
-    text += static_cast<char>('0' + parts.digits / 100);
-    text += culture.decimalSeparator;
-    text += static_cast<char>('0' + parts.digits / 10 % 10);
-    text += static_cast<char>('0' + parts.digits % 10);
-    text += 'E';
-    const std::string exponent = std::to_string(parts.exponent);
-    if (exponent.size() < 3) text.append(3 - exponent.size(), '0');
-    text += exponent;
-    return text;
+    return toScientific3(scientific3(), culture);
+}
+
+std::string BigInt::toScientific3(const Scientific& parts, const NumberCulture& culture) {
+    const std::string& point = culture.decimalSeparator;
+    // "-9", the separator, "99E" and an exponent of at most 19 digits.
+    char text[48];
+    if (point.size() > sizeof text - 26) return toScientific3(parts, NumberCulture::invariant());
+    char* at = text;
+    if (parts.negative) *at++ = '-';
+    *at++ = static_cast<char>('0' + parts.digits / 100);
+    at = std::copy(point.begin(), point.end(), at);
+    *at++ = static_cast<char>('0' + parts.digits / 10 % 10);
+    *at++ = static_cast<char>('0' + parts.digits % 10);
+    *at++ = 'E';
+    char exponent[24];
+    const char* end = std::to_chars(exponent, exponent + sizeof exponent, parts.exponent).ptr;
+    for (auto digits = end - exponent; digits < 3; ++digits) *at++ = '0';
+    at = std::copy<const char*>(exponent, end, at);
+    return std::string(text, at);
 }
 
 std::string BigInt::format(std::string_view pattern) const {

@@ -105,6 +105,8 @@ public:
     std::string toScientific3() const;
     std::string toScientific3(const NumberCulture& culture) const;
     Scientific scientific3() const;
+    // The "0.00E000" text of parts already worked out.
+    static std::string toScientific3(const Scientific& parts, const NumberCulture& culture);
 
     // The patterns "N0" and "0.00E000"; others throw std::invalid_argument. Without a culture,
     // NumberCulture::current() is used, as a culture-aware number format would.

@@ -1,6 +1,7 @@
 #include "game/economy/UtilityMgr.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -75,6 +76,22 @@ std::string twoDigits(int value) {
     return value < 0 ? "-" + digits : digits;
 }
 
+// "<whole><point><two digits><rest>", for a whole part of at most nine digits and hundredths
+// 0..99, made in one go.
+std::string withHundredths(int whole, const std::string& point, int hundredths,
+                           std::string_view rest) {
+    char text[64];
+    if (point.size() + rest.size() > sizeof text - 12) {
+        return std::to_string(whole) + point + twoDigits(hundredths) + std::string(rest);
+    }
+    char* at = std::to_chars(text, text + 10, whole).ptr;
+    at = std::copy(point.begin(), point.end(), at);
+    *at++ = static_cast<char>('0' + hundredths / 10);
+    *at++ = static_cast<char>('0' + hundredths % 10);
+    at = std::copy(rest.begin(), rest.end(), at);
+    return std::string(text, at);
+}
+
 }  // namespace
 
 const UtilityMgr::NumberStyle& UtilityMgr::numberStyle() {
@@ -109,8 +126,10 @@ std::string UtilityMgr::ToReadableString(const engine::BigInt& bi,
     const engine::BigInt::Scientific sci = bi.scientific3();
     const std::string& point = culture.decimalSeparator;
     auto scientific = [&] {
-        return std::to_string(sci.digits / 100) + point + twoDigits(sci.digits % 100) + "e" +
-               std::to_string(sci.exponent);
+        char exponent[24] = {'e'};
+        const auto end = std::to_chars(exponent + 1, exponent + sizeof exponent, sci.exponent).ptr;
+        return withHundredths(sci.digits / 100, point, sci.digits % 100,
+                              std::string_view(exponent, static_cast<std::size_t>(end - exponent)));
     };
     if (style.notation == NotationType::Scientific) return scientific();
 
@@ -121,8 +140,7 @@ std::string UtilityMgr::ToReadableString(const engine::BigInt& bi,
         const auto& name = units[static_cast<std::size_t>(unit)];
         switch (sci.exponent % 4) {
             case 0:  // 1.23万
-                return std::to_string(sci.digits / 100) + point + twoDigits(sci.digits % 100) +
-                       name;
+                return withHundredths(sci.digits / 100, point, sci.digits % 100, name);
             case 1:  // 12.3万
                 return std::to_string(sci.digits / 10) + point + std::to_string(sci.digits % 10) +
                        name;
@@ -144,14 +162,15 @@ std::string UtilityMgr::ToReadableString(const engine::BigInt& bi,
         style.notation == NotationType::Native ? shortScaleSuffixes() : suffixes();
     const std::int64_t level = sci.exponent / 3;
     if (level >= static_cast<std::int64_t>(table.size())) {
-        return style.notation == NotationType::Native ? scientific() : bi.toScientific3(culture);
+        return style.notation == NotationType::Native ? scientific()
+                                                      : engine::BigInt::toScientific3(sci, culture);
     }
     // The mantissa moves one or two places left for exponents above a multiple of three:
     // 1.23E004 -> 12.30a. In hundredths it is exact: 123 * 10 = 1230 -> "12.30".
     int hundredths = sci.digits;
     for (std::int64_t i = 0; i < sci.exponent % 3; ++i) hundredths *= 10;
-    return std::to_string(hundredths / 100) + point + twoDigits(hundredths % 100) +
-           table[static_cast<std::size_t>(level)];
+    return withHundredths(hundredths / 100, point, hundredths % 100,
+                          table[static_cast<std::size_t>(level)]);
 }
 
 const std::string& UtilityMgr::LevelToSuffix(int level) {

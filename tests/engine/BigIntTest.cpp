@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 using engine::BigInt;
 using engine::NumberCulture;
@@ -393,4 +394,41 @@ TEST(BigInt, HashesEqualValuesAlikeAndPrintsAsDecimal) {
     std::ostringstream out;
     out << big("-98765432109876543210");
     EXPECT_EQ(out.str(), "-98765432109876543210");
+}
+
+// Long amounts, whose leading digits are read from their top bits: at and around every place
+// where the digits or the exponent change, the answer is still that of the exact text.
+TEST(BigInt, ScientificFormatOfLongAmountsHoldsAtEveryEdge) {
+    const auto expectedOf = [](const std::string& digits) {
+        std::string padded = digits + "000";
+        int kept = std::stoi(padded.substr(0, 3)) + (padded[3] >= '5' ? 1 : 0);
+        std::size_t exponent = digits.size() - 1;
+        if (kept == 1000) kept = 100, ++exponent;
+        std::string exponentText = std::to_string(exponent);
+        exponentText.insert(0, exponentText.size() < 3 ? 3 - exponentText.size() : 0, '0');
+        const std::string kept3 = std::to_string(kept);
+        return kept3.substr(0, 1) + "." + kept3.substr(1) + "E" + exponentText;
+    };
+    std::vector<std::string> amounts;
+    for (std::size_t length : {20, 21, 40, 155, 300, 301, 302, 700, 2110}) {
+        const std::size_t rest = length - 4;
+        for (const char* lead : {"1234", "1235", "9994", "9995", "9999", "1000", "4445"}) {
+            amounts.push_back(lead + std::string(rest, '0'));            // exactly on an edge
+            amounts.push_back(lead + std::string(rest, '9'));            // a hair below the next
+            amounts.push_back(lead + std::string(rest - 1, '0') + "1");  // a hair above
+        }
+        amounts.push_back(std::string(length, '9'));
+        amounts.push_back("1" + std::string(length - 1, '0'));
+    }
+    std::mt19937 random(7);
+    for (std::size_t length = 121; length <= 2400; length += 37) {
+        std::string digits(1, static_cast<char>('1' + random() % 9));
+        while (digits.size() < length) digits += static_cast<char>('0' + random() % 10);
+        amounts.push_back(digits);
+    }
+    for (const std::string& digits : amounts) {
+        SCOPED_TRACE(digits.substr(0, 30) + "... (" + std::to_string(digits.size()) + " digits)");
+        ASSERT_EQ(big(digits).toScientific3(), expectedOf(digits));
+        ASSERT_EQ((-big(digits)).toScientific3(), "-" + expectedOf(digits));
+    }
 }
