@@ -30,49 +30,79 @@ AnimationTrack& AnimationClip::track(std::string path, AnimatedProperty property
     return tracks.back();
 }
 
+namespace {
+
+void applyTrack(const AnimationTrack& tr, Object* target, float time) {
+    Vec4 v = tr.evaluate(time);
+    Vec3 v3{v.x, v.y, v.z};
+    switch (tr.property) {
+        case AnimatedProperty::LocalPosition:
+            target->transform().setLocalPosition(v3);
+            break;
+        case AnimatedProperty::LocalScale:
+            target->transform().setLocalScale(v3);
+            break;
+        case AnimatedProperty::LocalEulerAngles:
+            target->transform().setLocalEulerAngles(v3);
+            break;
+        case AnimatedProperty::Active:
+            target->setActive(v.x >= 0.5f);
+            break;
+        case AnimatedProperty::AnchoredPosition:
+            if (auto* rt = target->getComponent<RectTransform>())
+                rt->setAnchoredPosition({v.x, v.y});
+            break;
+        case AnimatedProperty::SizeDelta:
+            if (auto* rt = target->getComponent<RectTransform>()) rt->setSizeDelta({v.x, v.y});
+            break;
+        case AnimatedProperty::GroupAlpha:
+            if (auto* g = target->getComponent<UiGroup>()) g->alpha = v.x;
+            break;
+        case AnimatedProperty::GraphicColor:
+            if (auto* g = target->getComponent<Graphic>()) g->color = {v.x, v.y, v.z, v.w};
+            break;
+        case AnimatedProperty::GraphicAlpha:
+            if (auto* g = target->getComponent<Graphic>()) g->color.a = v.x;
+            break;
+        case AnimatedProperty::MaterialColor:
+            if (auto* r = target->getComponent<MeshRenderer>())
+                r->material().setColor({v.x, v.y, v.z, v.w});
+            break;
+        case AnimatedProperty::Custom:
+            if (tr.apply) tr.apply(*target, v);
+            break;
+    }
+}
+
+}  // namespace
+
 void AnimationClip::apply(Object& root, float time) const {
     for (const AnimationTrack& tr : tracks) {
         Object* target = tr.path.empty() ? &root : root.find(tr.path);
-        if (!target) continue;
-        Vec4 v = tr.evaluate(time);
-        Vec3 v3{v.x, v.y, v.z};
-        switch (tr.property) {
-            case AnimatedProperty::LocalPosition:
-                target->transform().setLocalPosition(v3);
-                break;
-            case AnimatedProperty::LocalScale:
-                target->transform().setLocalScale(v3);
-                break;
-            case AnimatedProperty::LocalEulerAngles:
-                target->transform().setLocalEulerAngles(v3);
-                break;
-            case AnimatedProperty::Active:
-                target->setActive(v.x >= 0.5f);
-                break;
-            case AnimatedProperty::AnchoredPosition:
-                if (auto* rt = target->getComponent<RectTransform>())
-                    rt->setAnchoredPosition({v.x, v.y});
-                break;
-            case AnimatedProperty::SizeDelta:
-                if (auto* rt = target->getComponent<RectTransform>()) rt->setSizeDelta({v.x, v.y});
-                break;
-            case AnimatedProperty::GroupAlpha:
-                if (auto* g = target->getComponent<UiGroup>()) g->alpha = v.x;
-                break;
-            case AnimatedProperty::GraphicColor:
-                if (auto* g = target->getComponent<Graphic>()) g->color = {v.x, v.y, v.z, v.w};
-                break;
-            case AnimatedProperty::GraphicAlpha:
-                if (auto* g = target->getComponent<Graphic>()) g->color.a = v.x;
-                break;
-            case AnimatedProperty::MaterialColor:
-                if (auto* r = target->getComponent<MeshRenderer>())
-                    r->material().setColor({v.x, v.y, v.z, v.w});
-                break;
-            case AnimatedProperty::Custom:
-                if (tr.apply) tr.apply(*target, v);
-                break;
+        if (target) applyTrack(tr, target, time);
+    }
+}
+
+void AnimationClip::apply(Object& root, float time, Targets& targets) const {
+    if (targets.clip != this) {
+        targets.clip = this;
+        targets.found.clear();
+    }
+    // Never found yet: a moment no count can be at.
+    targets.found.resize(tracks.size(), {nullptr, ~std::uint64_t{0}});
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+        const AnimationTrack& tr = tracks[i];
+        Object* target = &root;
+        if (!tr.path.empty()) {
+            // Checked before each track: one track's hook may move what a later one finds.
+            auto& [ref, at] = targets.found[i];
+            if (at != Transform::pathChanges()) {
+                ref = root.find(tr.path);
+                at = Transform::pathChanges();
+            }
+            target = ref.get();
         }
+        if (target) applyTrack(tr, target, time);
     }
 }
 

@@ -4,11 +4,14 @@
 // step tracks); before the first key the first value holds, after the last the
 // last. Every value is a Vec4; each property uses the components it needs.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -64,8 +67,18 @@ public:
     // Appends a track; returns it for chaining more keys.
     AnimationTrack& track(std::string path, AnimatedProperty property,
                           std::vector<AnimationKey> keys);
+    // The objects a player of the clip found for its tracks' paths, each with the moment it
+    // was found (Transform::pathChanges()): looked up again only when a path may have
+    // come to lead elsewhere.
+    struct Targets {
+        const AnimationClip* clip = nullptr;
+        std::vector<std::pair<Ref<Object>, std::uint64_t>> found;
+    };
+
     // Writes every track's value at `time` seconds into the objects below `root`.
     void apply(Object& root, float time) const;
+    // The same, with the targets kept in `targets` from one call to the next.
+    void apply(Object& root, float time, Targets& targets) const;
 };
 
 // Builders for key values.

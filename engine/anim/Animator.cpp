@@ -160,7 +160,7 @@ void Animator::applyPose() {
     if (!s || !s->clip) return;
     float t = time_;
     if (s->clip->loop && s->clip->length > 0) t = std::fmod(time_, s->clip->length);
-    s->clip->apply(object(), t);
+    s->clip->apply(object(), t, targets_);
 }
 
 }  // namespace engine

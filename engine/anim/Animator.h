@@ -76,6 +76,7 @@ private:
     void applyPose();
 
     std::vector<AnimatorState> states_;
+    AnimationClip::Targets targets_;  // of the clip last shown
     std::vector<Transition> transitions_;
     std::vector<std::string> triggers_;
     std::string current_;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Subscription.h"
 #include "engine/core/Transform.h"
@@ -28,7 +29,10 @@ public:
     Object& operator=(const Object&) = delete;
 
     const std::string& name() const { return name_; }
-    void setName(std::string name) { name_ = std::move(name); }
+    void setName(std::string name) {
+        name_ = std::move(name);
+        Transform::pathChanged();
+    }
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
     Scene& scene() const { return *scene_; }
@@ -53,7 +57,7 @@ public:
     template <class T>
     T* getComponent() const {
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && c->lifetime().alive()) return t;
+            if (auto* t = componentCast<T>(c.get()); t && c->lifetime().alive()) return t;
         }
         return nullptr;
     }
@@ -71,7 +75,7 @@ public:
         std::vector<T*> out;
         walk(includeInactive, [&](const Object& o) {
             for (const auto& c : o.components_) {
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = componentCast<T>(c.get())) out.push_back(t);
             }
             return true;
         });

@@ -357,8 +357,10 @@ void Runtime::destroyNow(Object& root) {
         for (auto& c : o->components_) c->lifetime_.end();
         o->lifetime_.end();
     }
+    Transform::pathChanged();
     if (Transform* p = root.transform_.parent()) std::erase(p->children_, &root.transform_);
     root.transform_.parent_ = nullptr;
+    root.transform_.moved();
     for (Object* o : subtree) {
         o->transform_.children_.clear();
         auto& owned = o->scene_->objects_;

@@ -7,30 +7,62 @@
 
 namespace engine {
 
-Mat4 Transform::localToWorldMatrix() const {
-    Mat4 local = localMatrix();
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
-}
-
-Vec3 Transform::position() const {
-    return parent_ ? parent_->localToWorldMatrix().transformPoint(localPosition_) : localPosition_;
+const Mat4& Transform::worldMatrix() const {
+    if (!(kept_ & kMatrix)) {
+        world_ = parent_ ? parent_->worldMatrix() * localMatrix() : localMatrix();
+        kept_ |= kMatrix;
+    }
+    return world_;
 }
 
 Quat Transform::rotation() const {
-    return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
+    if (!parent_) {
+        kept_ |= kRotation;  // read by those below: a change here must reach them
+        return localRotation_;
+    }
+    if (!(kept_ & kRotation)) {
+        worldRotation_ = (parent_->rotation() * localRotation_).normalized();
+        kept_ |= kRotation;
+    }
+    return worldRotation_;
 }
 
 Vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale().scaled(localScale_) : localScale_;
+    if (!parent_) {
+        kept_ |= kScale;
+        return localScale_;
+    }
+    if (!(kept_ & kScale)) {
+        worldScale_ = parent_->lossyScale().scaled(localScale_);
+        kept_ |= kScale;
+    }
+    return worldScale_;
+}
+
+void Transform::moved() {
+    if (!kept_) return;
+    kept_ = 0;
+    for (Transform* child : children_) child->moved();
+}
+
+void Transform::setLocalEulerAngles(Vec3 deg) {
+    // Compared bit for bit: -0 and 0 give rotations that differ in the sign of a zero.
+    if (!eulerKnown_ || std::memcmp(&deg, &eulerSet_, sizeof deg) != 0) {
+        eulerSet_ = deg;
+        eulerRotation_ = Quat::euler(deg);
+        eulerKnown_ = true;
+    }
+    setLocal(localRotation_, eulerRotation_);
 }
 
 void Transform::setPosition(Vec3 world) {
-    localPosition_ =
-        parent_ ? parent_->localToWorldMatrix().inverse().transformPoint(world) : world;
+    setLocal(localPosition_,
+             parent_ ? parent_->worldMatrix().inverse().transformPoint(world) : world);
 }
 
 void Transform::setRotation(Quat world) {
-    localRotation_ = parent_ ? (parent_->rotation().inverse() * world).normalized() : world;
+    setLocal(localRotation_,
+             parent_ ? (parent_->rotation().inverse() * world).normalized() : world);
 }
 
 void Transform::lookAt(Vec3 target, Vec3 worldUp) {
@@ -70,9 +102,11 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     Vec3 worldScale = lossyScale();
     bool wasActive = owner_.activeInHierarchy();
     hierarchyChanged();
+    pathChanged();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    moved();
     owner_.adoptSceneOf(newParent ? &newParent->object() : nullptr);
     if (worldPositionStays) {
         setPosition(worldPos);
@@ -80,6 +114,7 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
         Vec3 ps = parent_ ? parent_->lossyScale() : Vec3::one();
         auto div = [](float a, float b) { return std::fabs(b) > 1e-12f ? a / b : a; };
         localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+        moved();
     }
     owner_.hierarchyActivationChanged(wasActive);
 }
@@ -114,6 +149,7 @@ void Transform::setAsLastSibling() {
     auto& sibs = parent_->children_;
     std::erase(sibs, this);
     sibs.push_back(this);
+    pathChanged();
 }
 
 }  // namespace engine

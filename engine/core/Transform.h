@@ -1,8 +1,10 @@
 #pragma once
 // Position, rotation and scale of an object, local to its parent, and the
-// parent/child links of the hierarchy. World values are computed on demand.
+// parent/child links of the hierarchy. World values are computed on demand and kept until
+// this transform or one above it changes, so reading them again costs nothing.
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -24,12 +26,14 @@ public:
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
     Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
-    void setLocalRotation(Quat q) { localRotation_ = q.normalized(); }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
-    void setLocalEulerAngles(Vec3 deg) { localRotation_ = Quat::euler(deg); }
+    void setLocalPosition(Vec3 p) { setLocal(localPosition_, p); }
+    void setLocalRotation(Quat q) { setLocal(localRotation_, q.normalized()); }
+    void setLocalScale(Vec3 s) { setLocal(localScale_, s); }
+    void setLocalEulerAngles(Vec3 deg);
 
-    Vec3 position() const;
+    Vec3 position() const {
+        return parent_ ? parent_->worldMatrix().transformPoint(localPosition_) : localPosition_;
+    }
     Quat rotation() const;
     Vec3 eulerAngles() const { return rotation().eulerAngles(); }
     Vec3 lossyScale() const;
@@ -44,10 +48,10 @@ public:
     void lookAt(Vec3 target, Vec3 worldUp = Vec3::up());
 
     Mat4 localMatrix() const { return Mat4::trs(localPosition_, localRotation_, localScale_); }
-    Mat4 localToWorldMatrix() const;
-    Vec3 transformPoint(Vec3 local) const { return localToWorldMatrix().transformPoint(local); }
+    Mat4 localToWorldMatrix() const { return worldMatrix(); }
+    Vec3 transformPoint(Vec3 local) const { return worldMatrix().transformPoint(local); }
     Vec3 inverseTransformPoint(Vec3 world) const {
-        return localToWorldMatrix().inverse().transformPoint(world);
+        return worldMatrix().inverse().transformPoint(world);
     }
 
     Transform* parent() const { return parent_; }
@@ -66,11 +70,32 @@ public:
     // it moved on.
     static std::uint64_t hierarchyChanges() { return hierarchyChanges_; }
     static void hierarchyChanged() { ++hierarchyChanges_; }
+    // Counts every change that can make a path ("A/B") lead elsewhere, in every runtime: a
+    // parent, the order of children, a name, an object removed. What looked a path up may
+    // keep what it found while this stays the same.
+    static std::uint64_t pathChanges() { return pathChanges_; }
+    static void pathChanged() { ++pathChanges_; }
 
 private:
     static inline std::uint64_t hierarchyChanges_ = 0;
+    static inline std::uint64_t pathChanges_ = 0;
 
     friend class Runtime;
+
+    // The world values kept, each valid while its bit is set. A bit set here is set on every
+    // transform above too (each is worked out from its parent's), so a change that finds
+    // every bit already clear has nothing further down to clear.
+    enum Kept : std::uint8_t { kMatrix = 1, kRotation = 2, kScale = 4 };
+    const Mat4& worldMatrix() const;
+    // This transform's local values or its parent changed: what is kept here and below goes.
+    void moved();
+    // A value set to exactly what it holds (bit for bit) changes nothing and keeps what is kept.
+    template <class T>
+    void setLocal(T& field, const T& value) {
+        if (std::memcmp(&field, &value, sizeof value) == 0) return;
+        field = value;
+        moved();
+    }
 
     Object& owner_;
     Vec3 localPosition_{};
@@ -78,6 +103,16 @@ private:
     Vec3 localScale_ = Vec3::one();
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+
+    mutable std::uint8_t kept_ = 0;
+    mutable Mat4 world_;
+    mutable Quat worldRotation_;
+    mutable Vec3 worldScale_;
+    // The last Euler angles set and their rotation, so a pose held frame after frame skips
+    // the trigonometry.
+    Vec3 eulerSet_{};
+    Quat eulerRotation_{};
+    bool eulerKnown_ = false;
 };
 
 }  // namespace engine

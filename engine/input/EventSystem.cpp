@@ -23,7 +23,7 @@ namespace {
 
 bool hasHandler(const Object& o, PointerEventKind kind) {
     for (const auto& c : o.components()) {
-        auto* h = dynamic_cast<PointerHandler*>(c.get());
+        auto* h = componentCast<PointerHandler>(c.get());
         if (h && h->handles(kind) && c->isActiveAndEnabled()) return true;
     }
     return false;
@@ -43,7 +43,7 @@ void send(Object* target, PointerEventKind kind, const PointerEventData& data,
     // Collect first: a handler may add components.
     std::vector<std::pair<Ref<Component>, PointerHandler*>> handlers;
     for (const auto& c : target->components()) {
-        auto* h = dynamic_cast<PointerHandler*>(c.get());
+        auto* h = componentCast<PointerHandler>(c.get());
         if (h && h->handles(kind)) handlers.emplace_back(c.get(), h);
     }
     for (auto& [ref, h] : handlers) {
@@ -58,11 +58,11 @@ Object* topmostIn(Object& root, Vec2 screen, const Camera* camera) {
     std::function<void(Object&, bool)> visit = [&](Object& o, bool receives) {
         if (!o.activeSelf()) return;
         for (const auto& c : o.components()) {
-            if (auto* g = dynamic_cast<UiGroup*>(c.get())) {
+            if (auto* g = componentCast<UiGroup>(c.get())) {
                 if (!g->enabled()) continue;
                 bool own = g->interactable && g->blocksRaycasts;
                 receives = g->ignoreParentGroups ? own : receives && own;
-            } else if (auto* cut = dynamic_cast<RectClip*>(c.get()); cut && cut->enabled()) {
+            } else if (auto* cut = componentCast<RectClip>(c.get()); cut && cut->enabled()) {
                 // Nothing below a clip takes a touch outside it.
                 RectTransform* rt = o.getComponent<RectTransform>();
                 if (rt && !rt->containsScreenPoint(screen, camera)) return;
@@ -70,7 +70,7 @@ Object* topmostIn(Object& root, Vec2 screen, const Camera* camera) {
         }
         if (receives) {
             for (const auto& c : o.components()) {
-                auto* g = dynamic_cast<Graphic*>(c.get());
+                auto* g = componentCast<Graphic>(c.get());
                 if (!g || !g->raycastTarget || !g->enabled()) continue;
                 RectTransform* rt = g->rectTransform();
                 if (rt && rt->containsScreenPoint(screen, camera)) found = &o;

@@ -1,5 +1,8 @@
 #include "engine/math/Math.h"
 
+#include <bit>
+#include <cstdint>
+
 namespace engine {
 
 Quat Quat::angleAxis(float degrees, Vec3 axis) {
@@ -9,9 +12,24 @@ Quat Quat::angleAxis(float degrees, Vec3 axis) {
     return {n.x * s, n.y * s, n.z * s, std::cos(half)};
 }
 
+namespace {
+// angleAxis() about an axis of length one, to the bit: normalising such an axis changes
+// nothing, and the sine and cosine of +0 are exactly 0 and 1. Posed limbs turn about one
+// axis at a time, so most of an Euler rotation's angles are 0.
+Quat aboutUnitAxis(float degrees, Vec3 n) {
+    float s = 0, c = 1;
+    if (std::bit_cast<std::uint32_t>(degrees) != 0) {
+        const float half = degrees * kDegToRad * 0.5f;
+        s = std::sin(half);
+        c = std::cos(half);
+    }
+    return {n.x * s, n.y * s, n.z * s, c};
+}
+}  // namespace
+
 Quat Quat::euler(float xDeg, float yDeg, float zDeg) {
-    return angleAxis(yDeg, Vec3::up()) * angleAxis(xDeg, Vec3::right()) *
-           angleAxis(zDeg, Vec3::forward());
+    return aboutUnitAxis(yDeg, Vec3::up()) * aboutUnitAxis(xDeg, Vec3::right()) *
+           aboutUnitAxis(zDeg, Vec3::forward());
 }
 
 Vec3 Quat::eulerAngles() const {

@@ -16,24 +16,48 @@ std::vector<CullingGroup*>& groups() {
     return all;
 }
 
-bool inView(const Camera& cam, float aspect, Vec3 centre, float radius) {
+// The camera's side of the test, worked out once per pass rather than once per sphere.
+struct View {
+    Quat toCamera;  // world to camera space
+    Vec3 eye;
+    float nearClip, farClip;
+    bool orthographic;
+    float halfW, halfH;  // orthographic
+    float tanH, tanV;    // perspective: tangents of the half angles
+    float normH, normV;  // lengths of the side planes' normals before scaling
+};
+
+View viewOf(const Camera& cam, float aspect) {
     const Transform& t = cam.transform();
-    Vec3 p = t.rotation().inverse() * (centre - t.position());  // camera space, +z ahead
-    if (p.z < cam.nearClip - radius || p.z > cam.farClip + radius) return false;
-    float halfH, halfW;
-    if (cam.orthographic) {
-        halfH = cam.orthographicSize;
-        halfW = halfH * aspect;
-        return std::fabs(p.x) <= halfW + radius && std::fabs(p.y) <= halfH + radius;
+    View v{};
+    v.toCamera = t.rotation().inverse();
+    v.eye = t.position();
+    v.nearClip = cam.nearClip;
+    v.farClip = cam.farClip;
+    v.orthographic = cam.orthographic;
+    if (v.orthographic) {
+        v.halfH = cam.orthographicSize;
+        v.halfW = v.halfH * aspect;
+    } else {
+        v.tanV = std::tan(cam.fieldOfView * kDegToRad * 0.5f);
+        v.tanH = v.tanV * aspect;
+        v.normH = std::sqrt(1 + v.tanH * v.tanH);
+        v.normV = std::sqrt(1 + v.tanV * v.tanV);
     }
-    float tanV = std::tan(cam.fieldOfView * kDegToRad * 0.5f);
-    float tanH = tanV * aspect;
+    return v;
+}
+
+bool inView(const View& v, Vec3 centre, float radius) {
+    Vec3 p = v.toCamera * (centre - v.eye);  // camera space, +z ahead
+    if (p.z < v.nearClip - radius || p.z > v.farClip + radius) return false;
+    if (v.orthographic) {
+        return std::fabs(p.x) <= v.halfW + radius && std::fabs(p.y) <= v.halfH + radius;
+    }
     // Distance outside each side plane through the eye.
-    auto outside = [&](float lateral, float tanHalf) {
-        float norm = std::sqrt(1 + tanHalf * tanHalf);
+    auto outside = [&](float lateral, float tanHalf, float norm) {
         return (std::fabs(lateral) - p.z * tanHalf) / norm > radius;
     };
-    return !outside(p.x, tanH) && !outside(p.y, tanV);
+    return !outside(p.x, v.tanH, v.normH) && !outside(p.y, v.tanV, v.normV);
 }
 }  // namespace
 
@@ -61,15 +85,17 @@ void CullingGroup::update() {
     Camera* cam = targetCamera.get();
     if (!cam) return;
     const Screen& s = screenOf(runtime_);
-    Rect view = cam->pixelRect(static_cast<float>(s.width), static_cast<float>(s.height));
-    float aspect = view.height > 0 ? view.width / view.height : 1;
+    Rect pixels = cam->pixelRect(static_cast<float>(s.width), static_cast<float>(s.height));
+    float aspect = pixels.height > 0 ? pixels.width / pixels.height : 1;
     Object* ref = distanceReference.get();
     Vec3 from = ref ? ref->transform().position() : cam->transform().position();
+    const bool camOn = cam->isActiveAndEnabled();
+    const View view = viewOf(*cam, aspect);
     // Events are collected first: a handler may deactivate objects or edit the spheres.
     std::vector<CullingGroupEvent> events;
     for (std::size_t i = 0; i < spheres.size(); ++i) {
         const BoundingSphere& b = spheres[i];
-        bool visible = cam->isActiveAndEnabled() && inView(*cam, aspect, b.position, b.radius);
+        bool visible = camOn && inView(view, b.position, b.radius);
         float d = std::max(0.0f, distance(b.position, from) - b.radius);
         int band = static_cast<int>(
             std::upper_bound(boundingDistances.begin(), boundingDistances.end(), d) -

@@ -21,8 +21,10 @@ void TweenNode::setTarget(const void* key, std::weak_ptr<const char> life) {
 }
 
 const TweenNode& TweenNode::root() const {
+    // The walk only looks: asking whether each link still lives is enough, without taking
+    // a share of every sequence on the way up.
     const TweenNode* node = this;
-    while (auto parent = node->parent_.lock()) node = parent.get();
+    while (!node->parent_.expired()) node = node->parentNode_;
     return *node;
 }
 

@@ -44,7 +44,10 @@ public:
 
     // Links.
     bool isNested() const { return !parent_.expired(); }
-    void setParent(const std::shared_ptr<TweenNode>& parent) { parent_ = parent; }
+    void setParent(const std::shared_ptr<TweenNode>& parent) {
+        parent_ = parent;
+        parentNode_ = parent.get();
+    }
     // The outermost sequence holding this node (itself when it plays alone).
     const TweenNode& root() const;
     TweenNode& root();
@@ -82,6 +85,7 @@ protected:
 
 private:
     std::weak_ptr<TweenNode> parent_;
+    TweenNode* parentNode_ = nullptr;  // the node parent_ watches, read while it lives
     const void* targetKey_ = nullptr;
     std::weak_ptr<const char> targetLife_;
     bool hasTarget_ = false;

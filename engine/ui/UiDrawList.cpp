@@ -27,9 +27,9 @@ bool outside(const Rect& r, const Rect& clip) {
 void visit(const Object& o, float alpha, std::optional<Rect> clip, std::vector<UiDrawItem>& out) {
     if (!o.activeSelf()) return;
     for (const auto& c : o.components()) {
-        if (auto* g = dynamic_cast<const UiGroup*>(c.get())) {
+        if (auto* g = componentCast<const UiGroup>(c.get())) {
             if (g->enabled()) alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
-        } else if (auto* cut = dynamic_cast<const RectClip*>(c.get()); cut && cut->enabled()) {
+        } else if (auto* cut = componentCast<const RectClip>(c.get()); cut && cut->enabled()) {
             if (const auto* rt = o.getComponent<RectTransform>()) {
                 const Rect r = rt->screenRect();
                 clip = clip ? overlap(*clip, r) : r;
@@ -37,14 +37,14 @@ void visit(const Object& o, float alpha, std::optional<Rect> clip, std::vector<U
         }
     }
     for (const auto& c : o.components()) {
-        auto* graphic = dynamic_cast<const Graphic*>(c.get());
+        auto* graphic = componentCast<const Graphic>(c.get());
         if (!graphic || !graphic->enabled() || !graphic->lifetime().alive()) continue;
         RectTransform* rt = graphic->rectTransform();
         if (!rt) continue;
         UiDrawItem item;
         item.graphic = graphic;
-        item.image = dynamic_cast<const Image*>(graphic);
-        item.label = dynamic_cast<const Label*>(graphic);
+        item.image = componentCast<const Image>(graphic);
+        item.label = componentCast<const Label>(graphic);
         if (!item.image && !item.label) continue;
         item.alpha = alpha;
         item.color = graphic->color.withAlpha(graphic->color.a * alpha);

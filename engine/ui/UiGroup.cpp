@@ -9,7 +9,7 @@ UiGroup::Effect UiGroup::effectOn(const Object& object) {
     for (const Object* o = &object; o; o = o->parent()) {
         bool stop = false;
         for (const auto& c : o->components()) {
-            auto* g = dynamic_cast<const UiGroup*>(c.get());
+            auto* g = componentCast<const UiGroup>(c.get());
             if (!g || !g->enabled() || !g->lifetime().alive()) continue;
             e.alpha *= g->alpha;
             e.interactable = e.interactable && g->interactable;
