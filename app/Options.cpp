@@ -61,7 +61,7 @@ std::string usage() {
            "  --screenshot PATH    write a PNG of the frame at --at seconds, then exit\n"
            "  --at SECONDS         when to take the screenshot (default 0)\n"
            "  --script FILE        replay timed pointer and key input from FILE\n"
-           "  --frames-report      print frame-time percentiles at exit\n"
+           "  --frames-report      print frame-time percentiles and the start's times at exit\n"
            "  --scene NAME         the scene to start on (default: Title in a window, where a\n"
            "                       tap starts the game; Main headless, with no one to tap;\n"
            "                       PlatformDemo (windowed) shows the platform's demo scene)\n"

@@ -1,6 +1,7 @@
 #pragma once
 // The command line of the lumenhall binary.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -24,8 +25,8 @@ struct Options {
     std::optional<std::filesystem::path> screenshot;  // write a PNG of the frame at `screenshotAt`
     double screenshotAt = 0;
     std::optional<std::filesystem::path> script;  // timed input to replay
-    bool framesReport = false;                    // print frame-time percentiles at exit
-    std::string scene;  // the first scene; empty = "Title" in a window, "Main" headless
+    bool framesReport = false;  // print frame-time percentiles and the start's times at exit
+    std::string scene;          // the first scene; empty = "Title" in a window, "Main" headless
     // Advance exactly 1/fps game seconds per frame; 0 = real time in a window, 30 headless.
     double fixedStepFps = 0;
     bool unpaced = false;  // windowed, with fixedStepFps: frames back to back, no waiting
@@ -38,6 +39,8 @@ struct Options {
     // info in a window.
     std::optional<engine::LogLevel> logLevel;
     std::optional<std::filesystem::path> summaryJson;  // headless: the end-of-run summary
+    // When the program's own code first ran (main() sets it): the start's times count from here.
+    std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();
 };
 
 // The stderr level of a run: the one asked for, else the default of its kind.

@@ -7,6 +7,7 @@
 #include "app/Gallery.h"
 #include "app/GameSetup.h"
 #include "engine/core/Runtime.h"
+#include "game/core/GameMgr.h"
 #include "platform/DemoScene.h"
 #include "platform/DesktopNotifier.h"
 #include "platform/Windowed.h"
@@ -35,6 +36,11 @@ int runWindowedGame(const Options& options) {
     w.screenshotAt = options.screenshotAt;
     if (options.script) w.scriptPath = options.script->string();
     w.framesReport = options.framesReport;
+    w.startedAt = options.startedAt;
+    w.interactive = [] {
+        const GameMgr* game = GameMgr::Instance();
+        return game && game->isRunning();
+    };
     w.quitAfter = options.quitAfter;
     w.language = options.language;
     w.fixedStep = options.fixedStepFps > 0 ? 1.0 / options.fixedStepFps : 0;

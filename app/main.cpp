@@ -1,5 +1,6 @@
 // The front door: parse the command line, then run the game headless or in a window.
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -12,6 +13,11 @@
 #include "app/WindowedRun.h"
 #endif
 
+namespace {
+// Taken while the program is set up, before main(): the start's times count from here.
+const auto kProcessStarted = std::chrono::steady_clock::now();
+}  // namespace
+
 int main(int argc, char** argv) {
     using namespace lumenhall::app;
     ParseResult parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -19,6 +25,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "lumenhall: %s\n", parsed.error.c_str());
         return 2;
     }
+    parsed.options->startedAt = kProcessStarted;
     const Options& options = *parsed.options;
     if (options.help) {
         std::fputs(usage().c_str(), stdout);

@@ -1,6 +1,7 @@
 #pragma once
 // How the windowed game runs; main() fills it from the command line.
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -20,11 +21,16 @@ struct WindowedOptions {
     std::string screenshotPath;  // empty: no screenshot
     double screenshotAt = 0;     // seconds of game time; the run ends after the screenshot
     std::string scriptPath;      // timed input to replay; empty: none
-    bool framesReport = false;   // print frame-time percentiles at exit
-    double quitAfter = 0;        // seconds of game time; 0 runs until the window closes
-    std::string language;        // "ja", "en", "zhtw", "ko"; empty: the game's text language
-    double fixedStep = 0;        // seconds per frame; 0 uses the real frame time
-    bool unpaced = false;        // with fixedStep: run frames back to back, no waiting
+    bool framesReport = false;   // print frame-time percentiles and the start's times at exit
+    // When the program's own code first ran, for the start's times in the frames report.
+    std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();
+    // Whether the game now takes the player's input (the museum has opened); empty: never
+    // asked, and the report gives no such time.
+    std::function<bool()> interactive;
+    double quitAfter = 0;  // seconds of game time; 0 runs until the window closes
+    std::string language;  // "ja", "en", "zhtw", "ko"; empty: the game's text language
+    double fixedStep = 0;  // seconds per frame; 0 uses the real frame time
+    bool unpaced = false;  // with fixedStep: run frames back to back, no waiting
     // Called after every frame, before the swap: whether that frame was drawn, and a way to
     // write it. Empty: no director.
     std::function<FrameDirection(bool drawn, const FrameCapture& capture)> director;

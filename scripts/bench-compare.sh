@@ -12,8 +12,11 @@
 #
 # Both builds run the benchmark sources of NEW_REF, so the two measure the same thing.
 # Figures: the Google benchmarks of bench/GameRunBench.cpp and the readable amounts; with a
-# window, the cold start to the title's and the museum's first frame, frame work of the
-# museum at 1080x1920, and the CPU the museum takes while idle at 540x960.
+# window, the cold start (from launching the process to the title's first frame on screen,
+# and to the museum taking input, read from --frames-report; also launch to exit of a run that
+# ends at its first frame, which older builds can give too), frame work of the museum at
+# 1080x1920, and the CPU the museum takes while idle at 540x960. Without a display, one Xvfb
+# is started for the whole comparison, so its own start counts in no figure.
 set -euo pipefail
 
 usage() { sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 2; }
@@ -91,29 +94,68 @@ EOF
 }
 
 display=()
+xvfb_pid=""
 if [ "$window" = 1 ] && [ -z "${DISPLAY:-}" ]; then
-  if command -v xvfb-run >/dev/null; then
-    display=(xvfb-run -a -s "-screen 0 1200x2000x24")
+  if command -v Xvfb >/dev/null; then
+    n=90
+    while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+    Xvfb ":$n" -screen 0 1200x2000x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+    export DISPLAY=":$n"
   else
-    echo "no display and no xvfb-run: skipping the windowed figures" >&2
+    echo "no display and no Xvfb: skipping the windowed figures" >&2
     window=0
   fi
 fi
+stop_xvfb() { if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi; }
+trap 'stop_xvfb; cleanup' EXIT
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+
+# Launches `lumenhall ARGS...` (pinned like everything else) and prints "first interactive
+# exit" in ms from the launch: the first frame on screen and the game taking input, as the
+# frames report gives them on the steady clock ("-" when the build does not report them or the
+# game never took input), and the process's end.
+launch_times() {
+  python3 - "$pin" "$@" <<'EOF'
+import os, re, subprocess, sys, time
+pin, cmd = sys.argv[1], sys.argv[2:]
+cpus = set()
+for part in filter(None, pin.split(",")):
+    lo, _, hi = part.partition("-")
+    cpus.update(range(int(lo), int(hi or lo) + 1))
+pre = (lambda: os.sched_setaffinity(0, cpus)) if cpus else None
+t0 = time.monotonic()
+out = subprocess.run(cmd, capture_output=True, text=True, preexec_fn=pre).stdout
+end = (time.monotonic() - t0) * 1000
+m = re.search(r"steady clock ([0-9.]+) s, ([0-9.]+|-)", out)
+ms = lambda at: f"{(float(at) - t0) * 1000:.1f}" if at and at != "-" else "-"
+print(ms(m.group(1) if m else None), ms(m.group(2) if m else None), f"{end:.1f}")
+EOF
+}
 
 window_once() {  # side
   local bin=$work/$1/build/release/app/lumenhall data=$work/$1.data
   rm -rf "$data" && mkdir -p "$data"
-  local t0 t1
-  # Cold start: to the title's first frame, and to the museum's (a screenshot at 0 s ends it).
+  local first interactive end
+  # Cold start, each in a fresh data directory: from the launch to the title's first frame and
+  # to the museum taking input (the frames report), and the whole process of a run that ends
+  # with a screenshot of its first frame.
   for scene in Title Main; do
-    t0=$(date +%s.%N)
-    run "${display[@]}" "$bin" --data-dir "$data" --scene "$scene" --screenshot "$work/shot.png" \
-      --at 0 >/dev/null 2>&1
-    t1=$(date +%s.%N)
-    record "$1" "cold start to the first frame of $scene, whole process (ms)" \
-      "$(python3 -c "print(($t1 - $t0) * 1000)")"
+    rm -rf "$data" && mkdir -p "$data"
+    read -r first interactive end < <(launch_times "$bin" --data-dir "$data" --scene "$scene" \
+      --quit-after 1 --frames-report)
+    if [ "$scene" = Title ]; then
+      record "$1" "cold start, launch to the title's first frame on screen (ms)" "$first"
+    else
+      record "$1" "cold start, launch to the museum taking input (ms)" "$interactive"
+    fi
+    rm -rf "$data" && mkdir -p "$data"
+    read -r first interactive end < <(launch_times "$bin" --data-dir "$data" --scene "$scene" \
+      --screenshot "$work/shot.png" --at 0)
+    record "$1" "cold start, launch to exit after the first frame of $scene (ms)" "$end"
   done
+  rm -rf "$data" && mkdir -p "$data"
   # Frame work of the museum at 1080x1920 (step + draw + swap), 10 s of play.
   local report
   report=$(run "${display[@]}" "$bin" --data-dir "$data" --scene Main --window 1080x1920 \
@@ -158,9 +200,13 @@ width = max(len(f) for f in order) if order else 10
 print(f"{'figure':<{width}}  {'old':>12}  {'new':>12}  {'ratio':>8}")
 for figure in order:
     old, new = values[figure]["old"], values[figure]["new"]
-    if not old or not new:
+    if not new:
         continue
-    o, n = statistics.median(old), statistics.median(new)
+    n = statistics.median(new)
+    if not old:  # a figure the older build cannot give
+        print(f"{figure:<{width}}  {'-':>12}  {n:12.3f}  {'-':>8}")
+        continue
+    o = statistics.median(old)
     ratio = f"{o / n:8.2f}" if n else "     inf"
     print(f"{figure:<{width}}  {o:12.3f}  {n:12.3f}  {ratio}")
 EOF

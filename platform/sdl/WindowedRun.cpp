@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include "engine/audio/AudioSystem.h"
@@ -60,6 +61,30 @@ void updateScreen(engine::Runtime& runtime, const SdlWindow& window, GlRenderer&
     screen.width = vp.width;
     screen.height = vp.height;
     screen.dpiScale = ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1.0f;
+}
+
+// "start: first frame shown 61.2 ms, interactive 140.5 ms after start-up (steady clock
+// 1234.567800 s, 1234.647100 s)": the times since the program's own code first ran (after the
+// system loaded its libraries), and the moments themselves on the system's steady clock, so a
+// tool that starts the process can count from before it began.
+std::string startReport(const WindowedOptions& options, std::optional<Clock::time_point> first,
+                        std::optional<Clock::time_point> interactive) {
+    const auto since = [&](std::optional<Clock::time_point> at) {
+        char text[32];
+        if (!at) return std::string("never");
+        std::snprintf(text, sizeof text, "%.1f ms",
+                      std::chrono::duration<double, std::milli>(*at - options.startedAt).count());
+        return std::string(text);
+    };
+    const auto moment = [](std::optional<Clock::time_point> at) {
+        char text[32];
+        if (!at) return std::string("-");
+        std::snprintf(text, sizeof text, "%.6f s",
+                      std::chrono::duration<double>(at->time_since_epoch()).count());
+        return std::string(text);
+    };
+    return "start: first frame shown " + since(first) + ", interactive " + since(interactive) +
+           " after start-up (steady clock " + moment(first) + ", " + moment(interactive) + ")";
 }
 
 }  // namespace
@@ -141,6 +166,8 @@ int runWindowed(const WindowedOptions& options, engine::Runtime& runtime) {
     updateScreen(runtime, *window, *renderer);
 
     FrameStats work, intervals;
+    // When the first frame and the first frame of the game taking input reached the screen.
+    std::optional<Clock::time_point> firstShown, interactiveShown;
     bool paused = false;
     bool screenKeptAwake = !SDL_IsScreenSaverEnabled();
     bool screenshotTaken = false;
@@ -229,6 +256,9 @@ int runWindowed(const WindowedOptions& options, engine::Runtime& runtime) {
         }
         window->swap();
         work.add(millisecondsSince(frameStart));
+        if (drawn && !firstShown) firstShown = Clock::now();
+        if (drawn && !interactiveShown && options.interactive && options.interactive())
+            interactiveShown = Clock::now();
 
         if (screenshotTaken || directorDone || runtime.app().quitRequested() ||
             (options.quitAfter > 0 && now + 1e-9 >= options.quitAfter)) {
@@ -251,6 +281,7 @@ int runWindowed(const WindowedOptions& options, engine::Runtime& runtime) {
         std::printf("frame work (step + draw + swap): %s\n",
                     formatPercentiles(work.percentiles()).c_str());
         std::printf("frame interval: %s\n", formatPercentiles(intervals.percentiles()).c_str());
+        std::printf("%s\n", startReport(options, firstShown, interactiveShown).c_str());
         std::fflush(stdout);
     }
     // Hooks that capture this function's locals go before the locals do.

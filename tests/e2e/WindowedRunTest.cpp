@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -266,9 +267,20 @@ TEST_F(WindowedRun, WheelAndPinchReachTheGame) {
 TEST_F(WindowedRun, TheMuseumShowsItsNightSkyPlanetAndFloor) {
     // "Main" as the title's tap leaves the player in it (the title is TitleRun's).
     fs::path png = dir_ / "main.png";
-    RunResult r = run("--scene Main --fixed-step 30 --unpaced --screenshot " +
+    RunResult r = run("--scene Main --fixed-step 30 --unpaced --frames-report --screenshot " +
                       quoted(png.string()) + " --at 1");
     ASSERT_EQ(r.exitCode, 0) << r.err;
+    // The start's times: the museum takes input once its first frame is on screen, or later.
+    double shown = 0, interactive = 0;
+    const std::size_t start = r.out.find("start: first frame shown ");
+    ASSERT_NE(start, std::string::npos) << r.out;
+    ASSERT_EQ(std::sscanf(r.out.c_str() + start,
+                          "start: first frame shown %lf ms, interactive %lf ms after start-up",
+                          &shown, &interactive),
+              2)
+        << r.out;
+    EXPECT_GT(shown, 0);
+    EXPECT_GE(interactive, shown);
     Picture pic = Picture::load(png);
     ASSERT_EQ(pic.width, 540) << r.err;
     keep(png, "e2e-main.png");
@@ -333,6 +345,9 @@ TEST_F(WindowedRun, FramesReportPrintsPercentiles) {
     EXPECT_NE(r.out.find(" median "), std::string::npos);
     EXPECT_NE(r.out.find(" p95 "), std::string::npos);
     EXPECT_NE(r.out.find(" p99 "), std::string::npos);
+    // The title waits for a tap: the game never took input of its own.
+    EXPECT_NE(r.out.find("start: first frame shown "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" ms, interactive never after start-up"), std::string::npos) << r.out;
 }
 
 TEST_F(WindowedRun, WithoutADisplayItSaysSoInOneLineAndSuggestsHeadless) {
