@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <set>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/RuntimeParts.h"
@@ -14,8 +15,8 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/RectClip.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiContext.h"
 #include "engine/ui/UiGroup.h"
 
 namespace engine {
@@ -55,18 +56,19 @@ void send(Object* target, PointerEventKind kind, const PointerEventData& data,
 // The topmost raycast target below `root` under the screen point, in draw order.
 Object* topmostIn(Object& root, Vec2 screen, const Camera* camera) {
     Object* found = nullptr;
+    const std::vector<const Object*>& clips = uiOf(root.runtime()).clipObjects;
     std::function<void(Object&, bool)> visit = [&](Object& o, bool receives) {
         if (!o.activeSelf()) return;
+        if (!clips.empty() && std::find(clips.begin(), clips.end(), &o) != clips.end()) {
+            // Nothing below a clip takes a touch outside it.
+            RectTransform* rt = o.getComponent<RectTransform>();
+            if (rt && !rt->containsScreenPoint(screen, camera)) return;
+        }
         for (const auto& c : o.components()) {
-            if (auto* g = componentCast<UiGroup>(c.get())) {
-                if (!g->enabled()) continue;
-                bool own = g->interactable && g->blocksRaycasts;
-                receives = g->ignoreParentGroups ? own : receives && own;
-            } else if (auto* cut = componentCast<RectClip>(c.get()); cut && cut->enabled()) {
-                // Nothing below a clip takes a touch outside it.
-                RectTransform* rt = o.getComponent<RectTransform>();
-                if (rt && !rt->containsScreenPoint(screen, camera)) return;
-            }
+            auto* g = componentCast<UiGroup>(c.get());
+            if (!g || !g->enabled()) continue;
+            bool own = g->interactable && g->blocksRaycasts;
+            receives = g->ignoreParentGroups ? own : receives && own;
         }
         if (receives) {
             for (const auto& c : o.components()) {

@@ -5,11 +5,12 @@
 #include <optional>
 
 #include "engine/core/Object.h"
+#include "engine/core/RuntimeParts.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/RectClip.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiContext.h"
 #include "engine/ui/UiGroup.h"
 
 namespace engine {
@@ -20,20 +21,31 @@ Rect overlap(const Rect& a, const Rect& b) {
     return Rect::fromMinMax(lo, {std::max(lo.x, hi.x), std::max(lo.y, hi.y)});
 }
 
+bool isClip(const Object& o, const std::vector<const Object*>& clipObjects) {
+    return !clipObjects.empty() &&
+           std::find(clipObjects.begin(), clipObjects.end(), &o) != clipObjects.end();
+}
+
 bool outside(const Rect& r, const Rect& clip) {
     return r.xMax() < clip.x || r.x > clip.xMax() || r.yMax() < clip.y || r.y > clip.yMax();
 }
 
-void visit(const Object& o, float alpha, std::optional<Rect> clip, std::vector<UiDrawItem>& out) {
+struct Walk {
+    const std::vector<const Object*>& clipObjects;
+    std::vector<UiDrawItem>& out;
+};
+
+void visit(const Object& o, float alpha, std::optional<Rect> clip, const Walk& walk) {
     if (!o.activeSelf()) return;
     for (const auto& c : o.components()) {
-        if (auto* g = componentCast<const UiGroup>(c.get())) {
-            if (g->enabled()) alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
-        } else if (auto* cut = componentCast<const RectClip>(c.get()); cut && cut->enabled()) {
-            if (const auto* rt = o.getComponent<RectTransform>()) {
-                const Rect r = rt->screenRect();
-                clip = clip ? overlap(*clip, r) : r;
-            }
+        auto* g = componentCast<const UiGroup>(c.get());
+        if (!g || !g->enabled()) continue;
+        alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
+    }
+    if (isClip(o, walk.clipObjects)) {
+        if (const auto* rt = o.getComponent<RectTransform>()) {
+            const Rect r = rt->screenRect();
+            clip = clip ? overlap(*clip, r) : r;
         }
     }
     for (const auto& c : o.components()) {
@@ -58,9 +70,9 @@ void visit(const Object& o, float alpha, std::optional<Rect> clip, std::vector<U
             item.clipped = true;
             item.clip = *clip;
         }
-        out.push_back(item);
+        walk.out.push_back(item);
     }
-    for (Transform* child : o.transform().children()) visit(child->object(), alpha, clip, out);
+    for (Transform* child : o.transform().children()) visit(child->object(), alpha, clip, walk);
 }
 }  // namespace
 
@@ -70,7 +82,7 @@ std::vector<UiDrawItem> UiDrawList::collect(const Canvas& root) {
     if (!o.activeInHierarchy()) return items;
     // Groups above the root still count.
     float alpha = o.parent() ? UiGroup::effectOn(*o.parent()).alpha : 1.0f;
-    visit(o, alpha, std::nullopt, items);
+    visit(o, alpha, std::nullopt, Walk{uiOf(o.runtime()).clipObjects, items});
     return items;
 }
 

@@ -169,6 +169,16 @@ TEST_F(SceneTestBed, AClipCutsTheGraphicsBelowItAndTheTouchesOnThem) {
         frames();
     }
     EXPECT_EQ(clicks, 1);
+
+    // Switched off, it cuts nothing.
+    view.getComponent<RectClip>()->setEnabled(false);
+    frames();
+    EXPECT_FALSE(UiDrawList::collect(*canvas.getComponent<Canvas>())[1].clipped);
+    press({400, 480});
+    frames();
+    release({400, 480});
+    frames();
+    EXPECT_EQ(clicks, 2);
 }
 
 }  // namespace
