@@ -3,11 +3,14 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/Gallery.h"
 #include "app/GameSetup.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/Texture.h"
 #include "game/core/GameMgr.h"
+#include "game/scenes/MainWorldArt.h"
 #include "platform/DemoScene.h"
 #include "platform/DesktopNotifier.h"
 #include "platform/Windowed.h"
@@ -45,6 +48,10 @@ int runWindowedGame(const Options& options) {
     w.language = options.language;
     w.fixedStep = options.fixedStepFps > 0 ? 1.0 / options.fixedStepFps : 0;
     w.unpaced = options.unpaced;
+    // When the museum comes first, the planet's picture (the largest painted one) is painted
+    // on threads of its own while the window opens.
+    std::jthread planetAhead;
+    if (first == "Main") planetAhead = engine::paintAhead(lumenhall::planetSurfaceTexture());
     int code = platform::runWindowed(w, runtime);
     // Pause (already, when the window closed), then quitting: the same end as headless.
     setup->close();

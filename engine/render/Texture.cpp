@@ -26,23 +26,38 @@ Texture::Texture(std::string name, int width, int height, Painter painter)
     if (width <= 0 || height <= 0)
         throw std::invalid_argument("Texture '" + name_ + "' needs a positive size");
     painter_ = std::move(painter);
+    painted_ = !painter_;
     // The pixels are only allocated when painted: an unused picture costs nothing.
     if (!painter_) pixels_.assign(static_cast<std::size_t>(width) * height * 4, 0);
 }
 
 void Texture::paintNow() const {
+    const std::lock_guard<std::recursive_mutex> lock(painting_);
+    // Painted meanwhile on another thread, or being painted by this one (a painter reading
+    // its own pixels).
+    if (!painter_) return;
     // Cleared first, so the painter runs once even if it reads the pixels itself.
     Painter painter = std::exchange(painter_, nullptr);
     pixels_.assign(static_cast<std::size_t>(width_) * height_ * 4, 0);
     painter(const_cast<Texture&>(*this));
     ++version_;
+    painted_.store(true, std::memory_order_release);
 }
 
 void Texture::dropPainter() {
     // Every pixel is about to be replaced: the painting would be wasted.
+    if (painted()) return;
+    const std::lock_guard<std::recursive_mutex> lock(painting_);
     if (!painter_) return;
     painter_ = nullptr;
     pixels_.assign(static_cast<std::size_t>(width_) * height_ * 4, 0);
+    painted_.store(true, std::memory_order_release);
+}
+
+std::jthread paintAhead(std::shared_ptr<const Texture> texture) {
+    return std::jthread([texture = std::move(texture)] {
+        if (texture) texture->pixels();
+    });
 }
 
 Color Texture::pixel(int x, int y) const {

@@ -4,10 +4,13 @@
 // Pictures are made by our own code (icons, gradients, star fields); the
 // backend re-uploads whenever version() changes.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/math/Math.h"
@@ -24,7 +27,8 @@ public:
 
     Texture(std::string name, int width, int height);
     // A picture painted on first use: `painter` runs the first time anything reads or
-    // writes the pixels, so a run that never draws it (headless) never pays for it.
+    // writes the pixels, so a run that never draws it (headless) never pays for it. It may
+    // also be painted ahead on another thread (paintAhead); a use meanwhile waits for it.
     Texture(std::string name, int width, int height, Painter painter);
     // Not copyable: a copy would carry the same id, so the backend would draw one
     // for the other from its GPU cache.
@@ -37,7 +41,7 @@ public:
     // A process-wide unique number: a stable key for the backend's GPU cache.
     uint64_t id() const { return id_; }
     // Bumped by every change of the pixels; the backend uploads again when it moves.
-    uint64_t version() const { return version_; }
+    uint64_t version() const { return version_.load(std::memory_order_acquire); }
 
     // width * height * 4 bytes: R, G, B, A of each pixel, row by row from the top.
     const std::vector<uint8_t>& pixels() const {
@@ -45,7 +49,7 @@ public:
         return pixels_;
     }
     // False while a painted-on-first-use picture waits for its first use.
-    bool painted() const { return !painter_; }
+    bool painted() const { return painted_.load(std::memory_order_acquire); }
     Color pixel(int x, int y) const;
     void setPixel(int x, int y, Color c);
     void fill(Color c);
@@ -65,7 +69,7 @@ public:
 
 private:
     void paintOnce() const {
-        if (painter_) paintNow();
+        if (!painted()) paintNow();
     }
     void paintNow() const;
     void dropPainter();
@@ -74,10 +78,17 @@ private:
     int width_;
     int height_;
     uint64_t id_;
-    // Both mutable for painting on first use, which may come through a const read.
-    mutable uint64_t version_ = 1;
+    // All mutable for painting on first use, which may come through a const read.
+    mutable std::atomic<uint64_t> version_ = 1;
     mutable std::vector<uint8_t> pixels_;
     mutable Painter painter_;
+    mutable std::atomic<bool> painted_ = true;
+    // Held while painting; recursive, since a painter may read the pixels it paints.
+    mutable std::recursive_mutex painting_;
 };
+
+// Paints a picture painted on first use now, on a thread of its own, so that its first use
+// finds it ready (or waits for the rest). The thread keeps the picture while it paints.
+std::jthread paintAhead(std::shared_ptr<const Texture> texture);
 
 }  // namespace engine

@@ -335,17 +335,36 @@ std::vector<std::shared_ptr<engine::Texture>> makeAllIcons(int size) {
     return paintIcons(all, size);
 }
 
-void registerIcons(engine::SpriteRegistry& registry, int size) {
+namespace {
+std::vector<Icon> missingFrom(const engine::SpriteRegistry& registry) {
     std::vector<Icon> missing;
     for (int i = 0; i < static_cast<int>(Icon::Count); ++i) {
         if (!registry.get(i)) missing.push_back(static_cast<Icon>(i));
     }
+    return missing;
+}
+
+void registerAt(engine::SpriteRegistry& registry, Icon icon,
+                std::shared_ptr<engine::Texture> texture) {
+    auto sprite = std::make_shared<engine::Sprite>();
+    sprite->texture = std::move(texture);
+    sprite->name = sprite->texture->name();
+    registry.set(static_cast<int>(icon), std::move(sprite));
+}
+}  // namespace
+
+void registerIcons(engine::SpriteRegistry& registry, int size) {
+    const std::vector<Icon> missing = missingFrom(registry);
     std::vector<std::shared_ptr<engine::Texture>> icons = paintIcons(missing, size);
-    for (std::size_t k = 0; k < missing.size(); ++k) {
-        auto sprite = std::make_shared<engine::Sprite>();
-        sprite->texture = std::move(icons[k]);
-        sprite->name = sprite->texture->name();
-        registry.set(static_cast<int>(missing[k]), std::move(sprite));
+    for (std::size_t k = 0; k < missing.size(); ++k)
+        registerAt(registry, missing[k], std::move(icons[k]));
+}
+
+void registerIcons(engine::SpriteRegistry& registry,
+                   std::vector<std::shared_ptr<engine::Texture>> painted) {
+    for (Icon icon : missingFrom(registry)) {
+        const auto at = static_cast<std::size_t>(icon);
+        if (at < painted.size() && painted[at]) registerAt(registry, icon, std::move(painted[at]));
     }
 }
 

@@ -50,5 +50,9 @@ std::vector<std::shared_ptr<engine::Texture>> makeAllIcons(int size = 128);
 // Puts every icon into `registry` at its index and under its name, leaving
 // indices the game has already filled alone.
 void registerIcons(engine::SpriteRegistry& registry, int size = 128);
+// The same with icons painted beforehand (makeAllIcons, on another thread while the window
+// opens).
+void registerIcons(engine::SpriteRegistry& registry,
+                   std::vector<std::shared_ptr<engine::Texture>> painted);
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -90,8 +91,10 @@ std::string startReport(const WindowedOptions& options, std::optional<Clock::tim
 }  // namespace
 
 int runWindowed(const WindowedOptions& options, engine::Runtime& runtime) {
-    // The sounds are made while the window opens and the icons are painted.
+    // The sounds are made and the icons painted while the window opens.
     std::jthread sounds = prepareSounds(runtime.audio().clips());
+    std::future<std::vector<std::shared_ptr<engine::Texture>>> icons =
+        std::async(std::launch::async, [] { return makeAllIcons(); });
     std::optional<ScriptPlayer> script;
     if (!options.scriptPath.empty()) {
         std::string error;
@@ -136,7 +139,7 @@ int runWindowed(const WindowedOptions& options, engine::Runtime& runtime) {
         return kExitNoDevice;
     }
     renderer->setSprites(&ui.sprites);
-    registerIcons(ui.sprites);
+    registerIcons(ui.sprites, icons.get());
 
     SdlAudioDevice* audio = nullptr;
     if (auto device = SdlAudioDevice::open(error)) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "SceneTestBed.h"
@@ -213,6 +215,27 @@ TEST(PaintedTexture, PaintsOnceOnFirstUseAndNotWhenEveryPixelIsReplaced) {
     EXPECT_EQ(paints, 1);
     EXPECT_EQ(replaced.pixel(1, 1), Color::black());
     EXPECT_THROW(Texture("empty", 0, 4, painter), std::invalid_argument);
+}
+
+// Painted ahead on another thread while this one reads it: one painting, and every reader,
+// whenever it comes, sees the whole picture.
+TEST(PaintedTexture, PaintedAheadIsPaintedOnceAndReadWhole) {
+    for (int round = 0; round < 20; ++round) {
+        std::atomic<int> paints = 0;
+        auto slow = std::make_shared<Texture>("slow", 64, 64, [&paints](Texture& t) {
+            ++paints;
+            for (int y = 0; y < t.height(); ++y) {
+                for (int x = 0; x < t.width(); ++x) t.setPixel(x, y, Color::white());
+            }
+        });
+        std::jthread ahead = paintAhead(slow);
+        if (round % 2 == 0) std::this_thread::yield();
+        EXPECT_EQ(slow->pixel(63, 63), Color::white());
+        EXPECT_EQ(slow->pixel(0, 0), Color::white());
+        ahead.join();
+        EXPECT_TRUE(slow->painted());
+        EXPECT_EQ(paints.load(), 1);
+    }
 }
 
 }  // namespace
