@@ -183,9 +183,8 @@ Object& buildPlanet(engine::Scene& scene, MuseumMgr& museum) {
 
     Object& axis = scene.createObject("PlntAxis", &planet);
     axis.transform().setLocalEulerAngles(kPlntAxisTilt);
-    // Fine enough that the limb stays round in the close-up.
     Object& body =
-        meshObject(scene, "PlntBody", &axis, engine::Mesh::sphere(kPlntRadius, 96, 48), [] {
+        meshObject(scene, "PlntBody", &axis, engine::Mesh::sphere(kPlntRadius, 64, 32), [] {
             auto m = std::make_shared<engine::Material>("Planet", Color::white());
             m->setEmissionColor({0.01f, 0.015f, 0.035f});  // the night side is not pitch black
             m->setColor("_RimColor", {0.22f, 0.48f, 0.95f});
@@ -198,7 +197,7 @@ Object& buildPlanet(engine::Scene& scene, MuseumMgr& museum) {
     // and smoulder amber between. Each blinks on its own material, so they share a start
     // only; the planet in front of them hides those on its far side.
     auto& emitter = body.addComponent<PlntEmitter>();
-    auto beaconMesh = engine::Mesh::points({Vec3{}}, {}, 46);
+    auto beaconMesh = engine::Mesh::points({Vec3{}}, {}, 40);
     auto beaconMaterial = glow("Stars", {0.30f, 0.14f, 0.04f, 1});
     constexpr int kBeacons = 9;
     for (int i = 0; i < kBeacons; ++i) {
@@ -218,7 +217,7 @@ Object& buildPlanet(engine::Scene& scene, MuseumMgr& museum) {
     ringMaterial->blend = engine::BlendMode::Transparent;
     ringMaterial->mainTexture = planetRingTexture();
     meshObject(scene, "PlntRing", &axis,
-               ringMesh(kRingInner, kRingOuter, 192, {0.80f, 0.86f, 1.0f, 0.95f},
+               ringMesh(kRingInner, kRingOuter, 128, {0.80f, 0.86f, 1.0f, 0.95f},
                         {0.62f, 0.70f, 0.92f, 0.75f}),
                ringMaterial);
 
