@@ -24,6 +24,7 @@
 #include "game/core/WaitingPnlCtl.h"
 #include "game/museum/VisitorObjCtrl.h"
 #include "game/save/SaveMgr.h"
+#include "game/scenes/MainWorldArt.h"
 #include "game/sky/SkyMgr.h"
 #include "game/ui/DialogPnlCtrl.h"
 #include "game/ui/MainMenuPnlCtrl.h"
@@ -236,11 +237,14 @@ public:
             if (now + 1e-6 < due) {
                 answer.drawNext = now + 1.5 / kFps >= due;
                 if (answer.drawNext && shot.clearDialogs) dismissDialog();
+                // A frame that runs ahead of the clock must not catch a picture half made.
+                if (answer.drawNext) awaitPlanetSurface();
                 return answer;
             }
             if (!shot.name.empty()) {
                 if (!drawn) {
                     answer.drawNext = true;  // this one was only stepped: write the next
+                    awaitPlanetSurface();
                     return answer;
                 }
                 char number[8];

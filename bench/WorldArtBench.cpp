@@ -1,17 +1,15 @@
-// Cost of painting the planet's surface, paid once per process on the first frame
-// that draws the planet (under the museum's loading cover).
+// Cost of painting the planet's full surface, paid once per process on a worker
+// thread after the first frame that draws the planet.
 
 #include <benchmark/benchmark.h>
 
-#include "engine/render/Texture.h"
 #include "game/scenes/MainWorldArt.h"
 
 namespace {
 
 void planetSurfacePainted(benchmark::State& state) {
     for (auto _ : state) {
-        auto texture = lumenhall::makePlanetSurfaceTexture();
-        benchmark::DoNotOptimize(texture->pixels().data());
+        benchmark::DoNotOptimize(lumenhall::planetSurfacePixels().data());
     }
 }
 BENCHMARK(planetSurfacePainted)->Unit(benchmark::kMillisecond)->UseRealTime();

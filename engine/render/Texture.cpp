@@ -44,6 +44,25 @@ void Texture::paintNow() const {
     painted_.store(true, std::memory_order_release);
 }
 
+void Texture::deliver(std::vector<uint8_t> rgba) {
+    if (rgba.size() != static_cast<std::size_t>(width_) * height_ * 4) return;
+    std::lock_guard<std::mutex> lock(deliveryMutex_);
+    delivery_ = std::move(rgba);
+    hasDelivery_.store(true, std::memory_order_release);
+}
+
+void Texture::takeDeliveryNow() const {
+    std::lock_guard<std::mutex> lock(deliveryMutex_);
+    if (!hasDelivery_.load(std::memory_order_relaxed)) return;
+    const std::lock_guard<std::recursive_mutex> painting(painting_);
+    painter_ = nullptr;  // the delivered picture is the painted one
+    painted_.store(true, std::memory_order_release);
+    pixels_ = std::move(delivery_);
+    delivery_.clear();
+    hasDelivery_.store(false, std::memory_order_relaxed);
+    ++version_;
+}
+
 void Texture::dropPainter() {
     // Every pixel is about to be replaced: the painting would be wasted.
     if (painted()) return;
@@ -63,6 +82,7 @@ std::jthread paintAhead(std::shared_ptr<const Texture> texture) {
 Color Texture::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
     paintOnce();
+    takeDelivery();
     std::size_t i = (static_cast<std::size_t>(y) * width_ + x) * 4;
     return {pixels_[i] / 255.0f, pixels_[i + 1] / 255.0f, pixels_[i + 2] / 255.0f,
             pixels_[i + 3] / 255.0f};

@@ -41,11 +41,15 @@ public:
     // A process-wide unique number: a stable key for the backend's GPU cache.
     uint64_t id() const { return id_; }
     // Bumped by every change of the pixels; the backend uploads again when it moves.
-    uint64_t version() const { return version_.load(std::memory_order_acquire); }
+    uint64_t version() const {
+        takeDelivery();
+        return version_.load(std::memory_order_acquire);
+    }
 
     // width * height * 4 bytes: R, G, B, A of each pixel, row by row from the top.
     const std::vector<uint8_t>& pixels() const {
         paintOnce();
+        takeDelivery();
         return pixels_;
     }
     // False while a painted-on-first-use picture waits for its first use.
@@ -55,6 +59,11 @@ public:
     void fill(Color c);
     // Replaces all pixels at once (size must be width * height * 4).
     void setPixels(std::vector<uint8_t> rgba);
+    // Hands over a whole new picture (width * height * 4 bytes) from any thread, such as
+    // a painting done on a worker; the texture takes it on its next use on the frame
+    // thread (version() or pixels()). Pictures of the wrong size are dropped.
+    void deliver(std::vector<uint8_t> rgba);
+
     // Call after writing through mutablePixels().
     std::vector<uint8_t>& mutablePixels() {
         paintOnce();
@@ -72,6 +81,10 @@ private:
         if (!painted()) paintNow();
     }
     void paintNow() const;
+    void takeDelivery() const {
+        if (hasDelivery_.load(std::memory_order_acquire)) takeDeliveryNow();
+    }
+    void takeDeliveryNow() const;
     void dropPainter();
 
     std::string name_;
@@ -85,6 +98,10 @@ private:
     mutable std::atomic<bool> painted_ = true;
     // Held while painting; recursive, since a painter may read the pixels it paints.
     mutable std::recursive_mutex painting_;
+    // A picture delivered from another thread, waiting to be taken.
+    mutable std::mutex deliveryMutex_;
+    mutable std::vector<uint8_t> delivery_;
+    mutable std::atomic<bool> hasDelivery_{false};
 };
 
 // Paints a picture painted on first use now, on a thread of its own, so that its first use

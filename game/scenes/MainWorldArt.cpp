@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <future>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -263,11 +265,10 @@ Color planetSurface(Vec3 dir, const SlowFields& slow) {
     return engine::lerp(c, cloud, cover);
 }
 
-// Runs `rows(y0, y1)` over `count` rows in bands, on a few threads at once when the
-// machine has them; every row comes out the same either way.
+// Runs `rows(y0, y1)` over `count` rows in bands on `threads` threads at once; every
+// row comes out the same either way.
 template <class Rows>
-void inBands(int count, Rows rows) {
-    const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+void inBands(int count, int threads, Rows rows) {
     std::vector<std::thread> workers;
     const int band = (count + threads - 1) / threads;
     for (int k = 1; k < threads; ++k) {
@@ -278,11 +279,12 @@ void inBands(int count, Rows rows) {
     for (std::thread& worker : workers) worker.join();
 }
 
-// The planet's picture, laid out for engine::Mesh::sphere's UVs: the slow fields on a
-// grid of every fourth texel first, then every texel.
-void paintPlanet(engine::Texture& t) {
+// The planet's picture at `w` x `h` into `px` (RGBA, top row first), laid out for
+// engine::Mesh::sphere's UVs: the slow fields on a grid of every fourth texel first,
+// then every texel.
+void paintPlanet(std::vector<uint8_t>& px, int w, int h, int threads) {
     constexpr int kStep = 4;
-    const int w = t.width(), h = t.height();
+    px.assign(static_cast<std::size_t>(w) * h * 4, 0);
     // The point of the sphere the mesh puts at (u, v), so the picture has no seam.
     auto sphereAt = [](float u, float v) {
         const float theta = v * kPi, phi = u * 2 * kPi;
@@ -294,7 +296,7 @@ void paintPlanet(engine::Texture& t) {
     auto vOf = [h](float y) { return 1.0f - (y + 0.5f) / static_cast<float>(h); };
     const int gw = w / kStep + 2, gh = h / kStep + 2;
     std::vector<SlowFields> grid(static_cast<std::size_t>(gw) * gh);
-    inBands(gh, [&](int y0, int y1) {
+    inBands(gh, threads, [&](int y0, int y1) {
         for (int gy = y0; gy < y1; ++gy) {
             for (int gx = 0; gx < gw; ++gx) {
                 grid[static_cast<std::size_t>(gy) * gw + gx] = slowFields(sphereAt(
@@ -308,8 +310,7 @@ void paintPlanet(engine::Texture& t) {
         sinPhi[static_cast<std::size_t>(x)] = std::sin(phi);
         cosPhi[static_cast<std::size_t>(x)] = std::cos(phi);
     }
-    std::vector<uint8_t>& px = t.mutablePixels();
-    inBands(h, [&](int y0, int y1) {
+    inBands(h, threads, [&](int y0, int y1) {
         for (int py = y0; py < y1; ++py) {
             const float theta = vOf(static_cast<float>(py)) * kPi;
             const float ring = std::sin(theta), height = -std::cos(theta);
@@ -332,7 +333,50 @@ void paintPlanet(engine::Texture& t) {
             }
         }
     });
+}
+
+// The shared picture's painting on a worker, while it runs.
+std::shared_future<void>& fullPainting() {
+    static std::shared_future<void> running;
+    return running;
+}
+
+// A quick, coarse picture for the first frames (a quarter of the texels across, each
+// drawn as a block), then the full one painted on a worker and handed over when done:
+// the frame that first shows the planet never waits for the painting.
+void paintPlanetSoon(engine::Texture& t, std::weak_ptr<engine::Texture> later, bool shared) {
+    constexpr int kCoarse = 4;
+    const int w = t.width(), h = t.height();
+    const int cw = std::max(1, w / kCoarse), ch = std::max(1, h / kCoarse);
+    // The coarse one on every core; the full one leaves a core to the frame thread.
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<uint8_t> coarse;
+    paintPlanet(coarse, cw, ch, std::min(cores, 8));
+    std::vector<uint8_t>& px = t.mutablePixels();
+    for (int y = 0; y < h; ++y) {
+        const int cy = std::min(ch - 1, y / kCoarse);
+        for (int x = 0; x < w; ++x) {
+            const int cx = std::min(cw - 1, x / kCoarse);
+            const std::size_t from = (static_cast<std::size_t>(cy) * cw + cx) * 4;
+            const std::size_t to = (static_cast<std::size_t>(y) * w + x) * 4;
+            std::copy_n(coarse.begin() + static_cast<std::ptrdiff_t>(from), 4,
+                        px.begin() + static_cast<std::ptrdiff_t>(to));
+        }
+    }
     t.markChanged();
+    // The worker holds the texture only weakly: a process that ends meanwhile (or
+    // drops the picture) simply lets the painting go.
+    std::promise<void> done;
+    if (shared) fullPainting() = done.get_future().share();
+    std::thread([later = std::move(later), w, h, helpers = std::clamp(cores - 1, 1, 3),
+                 done = std::move(done)]() mutable {
+        std::vector<uint8_t> full;
+        paintPlanet(full, w, h, helpers);
+        if (std::shared_ptr<engine::Texture> texture = later.lock()) {
+            texture->deliver(std::move(full));
+        }
+        done.set_value();
+    }).detach();
 }
 
 // The planet's picture: about one texel per screen pixel where the close-up shows it
@@ -363,19 +407,38 @@ uint32_t u32(int v) {
     return static_cast<uint32_t>(v);
 }
 
-}  // namespace
-
-std::shared_ptr<engine::Texture> makePlanetSurfaceTexture() {
-    auto texture = std::make_shared<engine::Texture>("world/planet", kPlanetWidth, kPlanetHeight,
-                                                     [](engine::Texture& t) { paintPlanet(t); });
+std::shared_ptr<engine::Texture> planetSurface(bool shared) {
+    auto self = std::make_shared<std::weak_ptr<engine::Texture>>();
+    auto texture = std::make_shared<engine::Texture>(
+        "world/planet", kPlanetWidth, kPlanetHeight,
+        [self, shared](engine::Texture& t) { paintPlanetSoon(t, *self, shared); });
+    *self = texture;
     texture->mipmaps = true;  // the normal view shows it at a third of its size
     return texture;
 }
 
+}  // namespace
+
+std::shared_ptr<engine::Texture> makePlanetSurfaceTexture() {
+    return planetSurface(false);
+}
+
 std::shared_ptr<engine::Texture> planetSurfaceTexture() {
     // Made once per process and painted on first use: headless runs never paint it.
-    static const std::shared_ptr<engine::Texture> made = makePlanetSurfaceTexture();
+    static const std::shared_ptr<engine::Texture> made = planetSurface(true);
     return made;
+}
+
+void awaitPlanetSurface() {
+    const std::shared_future<void> running = fullPainting();
+    if (running.valid()) running.wait();
+}
+
+std::vector<uint8_t> planetSurfacePixels() {
+    std::vector<uint8_t> px;
+    paintPlanet(px, kPlanetWidth, kPlanetHeight,
+                std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8));
+    return px;
 }
 
 std::shared_ptr<engine::Texture> planetRingTexture() {

@@ -6,7 +6,9 @@
 // world looks the same on every run. The planet's pictures are the exception to
 // "new object": they are large, so the process keeps one of each.
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/math/Math.h"
 
@@ -19,10 +21,17 @@ namespace lumenhall {
 
 // Seas, continents with forests, deserts and snowy ranges, ice caps, and clouds in
 // streaks and storms, laid out for engine::Mesh::sphere's UVs. One picture shared by
-// the whole process, painted the first time it is drawn.
+// the whole process, painted when first drawn: a coarse version at once, the full one
+// on a worker thread, taken in by the texture when it is done.
 std::shared_ptr<engine::Texture> planetSurfaceTexture();
 // A picture of its own, unpainted until first used (what the shared one is made from).
 std::shared_ptr<engine::Texture> makePlanetSurfaceTexture();
+// Waits until the shared picture's full painting (if one is under way) is done, so the
+// next frame drawn shows it: for pictures taken at a fixed moment.
+void awaitPlanetSurface();
+// The full picture's pixels (RGBA, top row first), painted on the calling thread and
+// its helpers.
+std::vector<uint8_t> planetSurfacePixels();
 
 // The ringlets of the planet's ring from its inner edge (u = 0) to its outer one
 // (u = 1), colour and cover; for ringMesh's UVs. Shared, painted when first drawn.

@@ -1,5 +1,6 @@
 #include "platform/sdl/GlTexture.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace platform {
@@ -41,7 +42,32 @@ void GlTexture::upload(int width, int height, const uint8_t* rgba) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  premultiplied.data());
-    if (mipmaps_) glGenerateMipmap(GL_TEXTURE_2D);
+    if (!mipmaps_) return;
+    // The halved copies made here by averaging 2 x 2 texels: a software GL takes far
+    // longer over glGenerateMipmap on a large picture.
+    std::vector<uint8_t> level = std::move(premultiplied), next;
+    for (int lv = 1; w > 1 || h > 1; ++lv) {
+        const std::size_t nw = std::max<std::size_t>(1, w / 2),
+                          nh = std::max<std::size_t>(1, h / 2);
+        next.assign(nw * nh * 4, 0);
+        for (std::size_t y = 0; y < nh; ++y) {
+            const std::size_t y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+            for (std::size_t x = 0; x < nw; ++x) {
+                const std::size_t x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+                for (std::size_t c = 0; c < 4; ++c) {
+                    const unsigned sum =
+                        level[(y0 * w + x0) * 4 + c] + level[(y0 * w + x1) * 4 + c] +
+                        level[(y1 * w + x0) * 4 + c] + level[(y1 * w + x1) * 4 + c];
+                    next[(y * nw + x) * 4 + c] = static_cast<uint8_t>((sum + 2) / 4);
+                }
+            }
+        }
+        glTexImage2D(GL_TEXTURE_2D, lv, GL_RGBA8, static_cast<GLsizei>(nw),
+                     static_cast<GLsizei>(nh), 0, GL_RGBA, GL_UNSIGNED_BYTE, next.data());
+        level.swap(next);
+        w = nw;
+        h = nh;
+    }
 }
 
 GlTexture::~GlTexture() {

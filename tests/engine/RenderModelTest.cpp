@@ -238,4 +238,20 @@ TEST(PaintedTexture, PaintedAheadIsPaintedOnceAndReadWhole) {
     }
 }
 
+TEST(PaintedTexture, TakesAPictureDeliveredFromAnotherThreadAtItsNextUse) {
+    Texture t("worked", 2, 1);
+    t.setPixel(0, 0, Color::white());
+    const uint64_t before = t.version();
+    std::thread worker([&t] {
+        t.deliver(std::vector<uint8_t>(4, 0));  // the wrong size: dropped
+        t.deliver({255, 0, 0, 255, 0, 0, 255, 255});
+    });
+    worker.join();
+    EXPECT_GT(t.version(), before);  // the backend sees a change and uploads again
+    EXPECT_EQ(t.pixel(0, 0), (Color{1, 0, 0, 1}));
+    EXPECT_EQ(t.pixel(1, 0), (Color{0, 0, 1, 1}));
+    const uint64_t taken = t.version();
+    EXPECT_EQ(t.version(), taken);  // taken once
+}
+
 }  // namespace
