@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string_view>
+
+#include <SDL.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -41,6 +44,13 @@ constexpr float kLightColor[3] = {0.85f, 0.83f, 0.80f};
 constexpr float kAmbient[3] = {0.28f, 0.30f, 0.38f};
 
 enum : int { kBlendOpaque = 0, kBlendOver = 1, kBlendAdd = 2 };
+
+// How bright the sky in the letterbox bars is beside the game view's.
+constexpr float kBarLight = 0.45f;
+
+// From GL_EXT_texture_format_BGRA8888 and GL_MESA_framebuffer_flip_y.
+constexpr GLenum kBgra = 0x80E1;
+constexpr GLenum kFramebufferFlipY = 0x8BBB;
 
 void setMatrix(GLint location, const Mat4& m) {
     glUniformMatrix4fv(location, 1, GL_FALSE, m.m);
@@ -127,6 +137,19 @@ std::unique_ptr<GlRenderer> GlRenderer::create(TextRasterizer& text,
 
     const uint8_t white[4] = {255, 255, 255, 255};
     r->white_ = GlTexture::fromStraightRgba(1, 1, white, false);
+
+    // Frames start from the still layer only where showing it is a plain copy (Mesa:
+    // framebuffers that run top down like the window, in the window's BGRA order).
+    // Elsewhere the copy may cost a drawing of its own, and every frame is drawn in full.
+    const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    auto has = [&](std::string_view name) {
+        return extensions && std::string_view(extensions).find(name) != std::string_view::npos;
+    };
+    r->flipFramebufferRows_ = reinterpret_cast<FramebufferParameter>(
+        SDL_GL_GetProcAddress("glFramebufferParameteriMESA"));
+    r->stillLayerPossible_ = r->flipFramebufferRows_ && has("GL_MESA_framebuffer_flip_y") &&
+                             has("GL_EXT_texture_format_BGRA8888");
+    r->stillLayerOn_ = r->stillLayerPossible_;
     return r;
 }
 
@@ -142,6 +165,7 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &skyStarsVbo_);
     glDeleteVertexArrays(1, &uiVao_);
     glDeleteBuffers(1, &uiVbo_);
+    deleteStillTarget();
 }
 
 void GlRenderer::setViewport(const Viewport& viewport, int drawableWidth, int drawableHeight) {
@@ -154,7 +178,9 @@ void GlRenderer::beginFrame(const engine::Screen& screen) {
     screen_ = screen;
     ++frame_;
     stats_ = Stats{};
-    // The letterbox bars: the whole drawable black, then only the game view is drawn.
+    barsDrawn_ = false;
+    // The whole drawable black (the letterbox bars stay so without a sky), then only the
+    // game view is drawn.
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, drawableWidth_, drawableHeight_);
     glClearColor(0, 0, 0, 1);
@@ -171,28 +197,238 @@ void GlRenderer::drawCamera(const engine::CameraView& view) {
     auto x = viewport_.x + static_cast<int>(std::lround(px.x));
     auto y = viewport_.y + static_cast<int>(std::lround(px.y));
     auto w = static_cast<int>(std::lround(px.width)), h = static_cast<int>(std::lround(px.height));
+    const engine::Camera* camera = view.camera;
+    const engine::CameraClear clear = camera ? camera->clear : engine::CameraClear::SolidColor;
+    const Color background = camera ? camera->backgroundColor : Color::black();
+    const engine::Material* sky =
+        clear == engine::CameraClear::Skybox && view.sky ? view.sky : nullptr;
+    // The first sky that fills the game view also fills the bars beside it.
+    if (sky && !barsDrawn_ && x == viewport_.x && y == viewport_.y && w == viewport_.width &&
+        h == viewport_.height) {
+        barsDrawn_ = true;
+        drawSkyInBars(view, *sky);
+    }
     glViewport(x, y, w, h);
     glScissor(x, y, w, h);
 
-    const engine::Camera* camera = view.camera;
-    engine::CameraClear clear = camera ? camera->clear : engine::CameraClear::SolidColor;
-    Color background = camera ? camera->backgroundColor : Color::black();
-    glDepthMask(GL_TRUE);
-    switch (clear) {
-        case engine::CameraClear::Skybox:
-        case engine::CameraClear::SolidColor:
+    // Each opaque draw's world matrix and key, for the still layer.
+    const Mat4 viewProjection = view.projection * view.view;
+    models_.clear();
+    StillLayer::Use use = StillLayer::Use::Direct;
+    const bool clears =
+        clear == engine::CameraClear::Skybox || clear == engine::CameraClear::SolidColor;
+    if (stillLayerOn_ && clears) {
+        const int rect[4] = {x, y, w, h};
+        still_.beginView(stillViewKey(view, rect, static_cast<int>(clear), background, sky),
+                         frame_);
+        for (const engine::MeshRenderer* renderer : view.renderers) {
+            models_.push_back(renderer->transform().localToWorldMatrix());
+            const engine::Material* material = renderer->sharedMaterial().get();
+            if (!renderer->mesh || !material || material->blend != engine::BlendMode::Opaque)
+                continue;
+            still_.addDraw(renderer, stillDrawKey(*renderer, models_.back()), material->depthTest);
+        }
+        use = still_.decide();
+    }
+
+    auto clearCamera = [&] {
+        glDepthMask(GL_TRUE);
+        if (clears) {
             glClearColor(background.r, background.g, background.b, 1);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            break;
-        case engine::CameraClear::DepthOnly:
+        } else if (clear == engine::CameraClear::DepthOnly) {
             glClear(GL_DEPTH_BUFFER_BIT);
-            break;
-        case engine::CameraClear::Nothing:
-            break;
-    }
-    if (clear == engine::CameraClear::Skybox && view.sky) drawSky(view, *view.sky);
+        }
+    };
+    auto model = [&](std::size_t i, const engine::MeshRenderer& r) {
+        return i < models_.size() ? models_[i] : r.transform().localToWorldMatrix();
+    };
 
-    for (const engine::MeshRenderer* renderer : view.renderers) drawRenderer(view, *renderer);
+    if (use != StillLayer::Use::Direct && !showStillLayer(use, view, sky, x, y, w, h)) {
+        use = StillLayer::Use::Direct;
+    }
+    if (use == StillLayer::Use::Direct) {
+        clearCamera();
+        if (sky) {
+            drawSkyGradient(skyView(view), *sky);
+            drawSkyStars(skyView(view), *sky, false);
+        }
+        for (std::size_t i = 0; i < view.renderers.size(); ++i)
+            drawRenderer(view, viewProjection, *view.renderers[i], model(i, *view.renderers[i]));
+        return;
+    }
+    // The layer holds the clear, the gradient and the still meshes, with their depth: the
+    // stars go where the sky still shows, then everything the layer does not hold.
+    if (sky) drawSkyStars(skyView(view), *sky, true);
+    for (std::size_t i = 0; i < view.renderers.size(); ++i) {
+        const engine::MeshRenderer* renderer = view.renderers[i];
+        if (!still_.holds(renderer)) drawRenderer(view, viewProjection, *renderer, models_[i]);
+    }
+}
+
+bool GlRenderer::showStillLayer(StillLayer::Use use, const engine::CameraView& view,
+                                const engine::Material* sky, int x, int y, int w, int h) {
+    if (!stillFbo_ || stillWidth_ != drawableWidth_ || stillHeight_ != drawableHeight_) {
+        if (use == StillLayer::Use::Reuse || !makeStillTarget()) {
+            still_.drop();
+            return false;
+        }
+    }
+    if (use == StillLayer::Use::Make) {
+        glBindFramebuffer(GL_FRAMEBUFFER, stillFbo_);
+        const engine::Camera* camera = view.camera;
+        Color background = camera ? camera->backgroundColor : Color::black();
+        glDepthMask(GL_TRUE);
+        glClearColor(background.r, background.g, background.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (sky) drawSkyGradient(skyView(view), *sky);
+        const Mat4 viewProjection = view.projection * view.view;
+        for (std::size_t i = 0; i < view.renderers.size(); ++i) {
+            const engine::MeshRenderer* renderer = view.renderers[i];
+            if (still_.holds(renderer)) drawRenderer(view, viewProjection, *renderer, models_[i]);
+        }
+        ++stats_.stillLayersMade;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    // Without a scissor the driver may copy the memory as it is instead of drawing it.
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(x, y, x + w, y + h, x, y, x + w, y + h,
+                      GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glEnable(GL_SCISSOR_TEST);
+    ++stats_.drawCalls;
+    if (GLenum error = glGetError(); error != GL_NO_ERROR) {
+        // The driver cannot copy between the two (a depth format it will not match):
+        // every frame is drawn directly from now on.
+        engine::Log::warn("Render: the still layer cannot be copied (GL error " +
+                          std::to_string(error) + "); drawing every frame in full");
+        stillLayerOn_ = stillLayerPossible_ = false;
+        still_.drop();
+        return false;
+    }
+    ++stats_.stillLayerFrames;
+    return true;
+}
+
+bool GlRenderer::makeStillTarget() {
+    deleteStillTarget();
+    if (drawableWidth_ <= 0 || drawableHeight_ <= 0) return false;
+    // The layer must be laid out as the window is, so that showing it is a copy of memory
+    // rather than a drawing: the window's depth format, its colour order (software GL
+    // keeps BGRA) and its orientation (a window's rows run top down).
+    GLint depth = 0, stencil = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
+                                          GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depth);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL,
+                                          GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &stencil);
+    glGetError();
+    const GLenum depthFormat = stencil > 0   ? GL_DEPTH24_STENCIL8
+                               : depth == 16 ? GL_DEPTH_COMPONENT16
+                                             : GL_DEPTH_COMPONENT24;
+    glGenFramebuffers(1, &stillFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, stillFbo_);
+    flipFramebufferRows_(GL_FRAMEBUFFER, kFramebufferFlipY, GL_TRUE);
+    glGenTextures(1, &stillColor_);
+    glBindTexture(GL_TEXTURE_2D, stillColor_);
+    glTexImage2D(GL_TEXTURE_2D, 0, kBgra, drawableWidth_, drawableHeight_, 0, kBgra,
+                 GL_UNSIGNED_BYTE, nullptr);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, stillColor_, 0);
+    glGenRenderbuffers(1, &stillDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, stillDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, depthFormat, drawableWidth_, drawableHeight_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER,
+                              stencil > 0 ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
+                              GL_RENDERBUFFER, stillDepth_);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const GLenum error = glGetError();
+    if (status != GL_FRAMEBUFFER_COMPLETE || error != GL_NO_ERROR) {
+        engine::Log::warn(
+            "Render: no still layer (the driver cannot make its framebuffer: status " +
+            std::to_string(status) + ", error " + std::to_string(error) +
+            "); drawing every frame in full");
+        deleteStillTarget();
+        stillLayerOn_ = stillLayerPossible_ = false;
+        return false;
+    }
+    stillWidth_ = drawableWidth_;
+    stillHeight_ = drawableHeight_;
+    return true;
+}
+
+void GlRenderer::deleteStillTarget() {
+    if (stillFbo_) glDeleteFramebuffers(1, &stillFbo_);
+    if (stillColor_) glDeleteTextures(1, &stillColor_);
+    if (stillDepth_) glDeleteRenderbuffers(1, &stillDepth_);
+    stillFbo_ = stillColor_ = stillDepth_ = 0;
+    stillWidth_ = stillHeight_ = 0;
+}
+
+StillViewKey GlRenderer::stillViewKey(const engine::CameraView& view, const int rect[4], int clear,
+                                      Color background, const engine::Material* sky) const {
+    StillViewKey key;
+    std::copy(std::begin(view.view.m), std::end(view.view.m), key.view);
+    std::copy(std::begin(view.projection.m), std::end(view.projection.m), key.projection);
+    key.x = rect[0];
+    key.y = rect[1];
+    key.width = rect[2];
+    key.height = rect[3];
+    key.drawableWidth = drawableWidth_;
+    key.drawableHeight = drawableHeight_;
+    key.clear = clear;
+    key.background[0] = background.r;
+    key.background[1] = background.g;
+    key.background[2] = background.b;
+    key.dpiScale = screen_.dpiScale;
+    if (sky) {
+        key.sky = true;
+        const SkyGradient g = skyGradient(*sky);
+        const Color colors[4] = {g.top, g.horizon, g.ground, g.tint};
+        for (int i = 0; i < 4; ++i) {
+            key.skyColors[i * 3] = colors[i].r;
+            key.skyColors[i * 3 + 1] = colors[i].g;
+            key.skyColors[i * 3 + 2] = colors[i].b;
+        }
+    }
+    return key;
+}
+
+StillDrawKey GlRenderer::stillDrawKey(const engine::MeshRenderer& renderer, const Mat4& model) {
+    const engine::Mesh& mesh = *renderer.mesh;
+    const engine::Material& material = *renderer.sharedMaterial();
+    StillDrawKey key;
+    std::copy(std::begin(model.m), std::end(model.m), key.model);
+    key.mesh = mesh.id();
+    key.meshVersion = mesh.version();
+    if (const engine::Texture* t = material.mainTexture.get()) {
+        key.texture = t->id();
+        key.textureVersion = t->version();
+    }
+    const Color c = material.color(), e = material.emissionColor();
+    const float color[4] = {c.r, c.g, c.b, c.a}, emission[3] = {e.r, e.g, e.b};
+    std::copy(std::begin(color), std::end(color), key.color);
+    std::copy(std::begin(emission), std::end(emission), key.emission);
+    const float uv[4] = {material.mainTextureScale.x, material.mainTextureScale.y,
+                         material.mainTextureOffset.x, material.mainTextureOffset.y};
+    std::copy(std::begin(uv), std::end(uv), key.uvTransform);
+    key.pointSize = mesh.pointSize;
+    key.lineWidth = mesh.lineWidth;
+    key.topology = static_cast<int>(mesh.topology);
+    key.program = material.shader == "Stars"    ? 3
+                  : material.shader == "Planet" ? 2
+                  : material.shader == "Lit"    ? 1
+                                                : 0;
+    if (key.program == 2) {
+        static const int kRimColor = engine::Material::propertyId("_RimColor");
+        const Color rim = material.getColor(kRimColor);
+        key.rim[0] = rim.r;
+        key.rim[1] = rim.g;
+        key.rim[2] = rim.b;
+    }
+    key.cull = static_cast<int>(material.cull);
+    return key;
 }
 
 void GlRenderer::uploadSkyStars() {
@@ -223,41 +459,63 @@ void GlRenderer::uploadSkyStars() {
     glBindVertexArray(0);
 }
 
-void GlRenderer::drawSky(const engine::CameraView& view, const engine::Material& sky) {
+GlRenderer::SkyGradient GlRenderer::skyGradient(const engine::Material& sky) {
+    return {colorProperty(sky, "_TopColor", {0.01f, 0.02f, 0.08f}),
+            colorProperty(sky, "_HorizonColor", {0.08f, 0.14f, 0.32f}),
+            colorProperty(sky, "_GroundColor", {0.02f, 0.03f, 0.06f}), sky.color()};
+}
+
+GlRenderer::SkyView GlRenderer::skyView(const engine::CameraView& view) const {
     Mat4 rotationOnly = view.view;
     rotationOnly.m[12] = rotationOnly.m[13] = rotationOnly.m[14] = 0;
-    const Mat4 viewProjection = view.projection * rotationOnly;
-    const Mat4 inverse = viewProjection.inverse();
+    const Rect& px = view.pixelRect;
+    return {view.projection * rotationOnly,
+            {static_cast<float>(viewport_.x) + px.x, static_cast<float>(viewport_.y) + px.y,
+             px.width, px.height},
+            view.projection.m[5] * px.height * 0.5f};
+}
 
+void GlRenderer::drawSkyGradient(const SkyView& view, const engine::Material& sky, float light) {
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     skyProgram_->use();
-    setMatrix(skyProgram_->uniform("uInverseViewProjection"), inverse);
-    Color top = colorProperty(sky, "_TopColor", {0.01f, 0.02f, 0.08f});
-    Color horizon = colorProperty(sky, "_HorizonColor", {0.08f, 0.14f, 0.32f});
-    Color ground = colorProperty(sky, "_GroundColor", {0.02f, 0.03f, 0.06f});
-    glUniform3f(skyProgram_->uniform("uTopColor"), top.r, top.g, top.b);
-    glUniform3f(skyProgram_->uniform("uHorizonColor"), horizon.r, horizon.g, horizon.b);
-    glUniform3f(skyProgram_->uniform("uGroundColor"), ground.r, ground.g, ground.b);
-    Color tint = sky.color();
-    glUniform3f(skyProgram_->uniform("uTint"), tint.r, tint.g, tint.b);
+    setMatrix(skyProgram_->uniform("uInverseViewProjection"), view.viewProjection.inverse());
+    const SkyGradient g = skyGradient(sky);
+    glUniform3f(skyProgram_->uniform("uTopColor"), g.top.r, g.top.g, g.top.b);
+    glUniform3f(skyProgram_->uniform("uHorizonColor"), g.horizon.r, g.horizon.g, g.horizon.b);
+    glUniform3f(skyProgram_->uniform("uGroundColor"), g.ground.r, g.ground.g, g.ground.b);
+    glUniform3f(skyProgram_->uniform("uTint"), g.tint.r * light, g.tint.g * light,
+                g.tint.b * light);
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
+}
 
-    // The stars add their light over the gradient, each lit layer in one draw.
-    const float brightness = floatProperty(sky, "_StarBrightness", 1);
-    const Rect& px = view.pixelRect;
+void GlRenderer::drawSkyStars(const SkyView& view, const engine::Material& sky,
+                              bool onlyWhereSkyShows, float light) {
+    // The stars add their light over the gradient, each lit layer in one draw. Over a
+    // picture that already holds meshes they stand at the far plane, behind every one.
+    const Color tint = sky.color();
+    const float brightness = floatProperty(sky, "_StarBrightness", 1) * light;
     GlProgram& stars = *skyStarsProgram_;
     stars.use();
-    setMatrix(stars.uniform("uViewProjection"), viewProjection);
-    setMatrix(stars.uniform("uInverseViewProjection"), inverse);
-    glUniform4f(stars.uniform("uViewport"), static_cast<float>(viewport_.x) + px.x,
-                static_cast<float>(viewport_.y) + px.y, px.width, px.height);
+    if (onlyWhereSkyShows) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glUniform1i(stars.uniform("uAtFarPlane"), onlyWhereSkyShows ? 1 : 0);
+    setMatrix(stars.uniform("uViewProjection"), view.viewProjection);
+    setMatrix(stars.uniform("uInverseViewProjection"), view.viewProjection.inverse());
+    glUniform4f(stars.uniform("uViewport"), view.pixels.x, view.pixels.y, view.pixels.width,
+                view.pixels.height);
     glUniform1f(stars.uniform("uRotation"), floatProperty(sky, "_Rotation", 0) * engine::kDegToRad);
-    glUniform1f(stars.uniform("uPixelsPerRadian"), view.projection.m[5] * px.height * 0.5f);
+    glUniform1f(stars.uniform("uPixelsPerRadian"), view.pixelsPerRadian);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
     glBindVertexArray(skyStarsVao_);
@@ -273,6 +531,39 @@ void GlRenderer::drawSky(const engine::CameraView& view, const engine::Material&
     glDisable(GL_BLEND);
 }
 
+void GlRenderer::drawSkyInBars(const engine::CameraView& view, const engine::Material& sky) {
+    const int dw = drawableWidth_, dh = drawableHeight_;
+    const Viewport& v = viewport_;
+    if (dw <= 0 || dh <= 0 || (v.width >= dw && v.height >= dh)) return;
+    // The view's sky carried on past its edges: the same directions at the same pixels, as
+    // if the camera saw the whole window, only dimmer so that the game view stands out.
+    SkyView wide = skyView(view);
+    const auto fw = static_cast<float>(dw), fh = static_cast<float>(dh);
+    const auto vw = static_cast<float>(v.width), vh = static_cast<float>(v.height);
+    Mat4 toWindow = Mat4::identity();
+    toWindow.m[0] = vw / fw;
+    toWindow.m[5] = vh / fh;
+    toWindow.m[12] = (2 * static_cast<float>(v.x) + vw) / fw - 1;
+    toWindow.m[13] = (2 * static_cast<float>(v.y) + vh) / fh - 1;
+    wide.viewProjection = toWindow * wide.viewProjection;
+    wide.pixels = {0, 0, fw, fh};
+    glViewport(0, 0, dw, dh);
+    const int bars[4][4] = {
+        {0, 0, v.x, dh},                               // left
+        {v.x + v.width, 0, dw - v.x - v.width, dh},    // right
+        {0, 0, dw, v.y},                               // bottom
+        {0, v.y + v.height, dw, dh - v.y - v.height},  // top
+    };
+    for (const auto& bar : bars) {
+        if (bar[2] <= 0 || bar[3] <= 0) continue;
+        glScissor(bar[0], bar[1], bar[2], bar[3]);
+        drawSkyGradient(wide, sky, kBarLight);
+        drawSkyStars(wide, sky, false, kBarLight);
+    }
+    glViewport(v.x, v.y, v.width, v.height);
+    glScissor(v.x, v.y, v.width, v.height);
+}
+
 void GlRenderer::applyBlend(int mode) {
     if (mode == kBlendOpaque) {
         glDisable(GL_BLEND);
@@ -285,8 +576,8 @@ void GlRenderer::applyBlend(int mode) {
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void GlRenderer::drawRenderer(const engine::CameraView& view,
-                              const engine::MeshRenderer& renderer) {
+void GlRenderer::drawRenderer(const engine::CameraView& view, const Mat4& viewProjection,
+                              const engine::MeshRenderer& renderer, const Mat4& model) {
     if (!renderer.mesh || !renderer.sharedMaterial()) return;
     const engine::Mesh& mesh = *renderer.mesh;
     const engine::Material& material = *renderer.sharedMaterial();
@@ -318,11 +609,10 @@ void GlRenderer::drawRenderer(const engine::CameraView& view,
         glFrontFace(GL_CCW);
     }
 
-    Mat4 model = renderer.transform().localToWorldMatrix();
     float normals[9];
     normalMatrix(model, normals);
     setMatrix(program.uniform("uModel"), model);
-    setMatrix(program.uniform("uViewProjection"), view.projection * view.view);
+    setMatrix(program.uniform("uViewProjection"), viewProjection);
     glUniformMatrix3fv(program.uniform("uNormalMatrix"), 1, GL_FALSE, normals);
     glUniform4f(program.uniform("uUvTransform"), material.mainTextureScale.x,
                 material.mainTextureScale.y, material.mainTextureOffset.x,

@@ -1,10 +1,12 @@
 #pragma once
 // The OpenGL ES 3.0 renderer: draws the engine's render model.
-// Does: the letterbox bars, per-camera clears, the "Sky" dome (gradient and three
-// procedural star layers with _Rotation), meshes with "Unlit", "Lit" and "Stars"
-// materials (colour, emission, texture, vertex colours, blend, cull, depth), UI
-// canvases in screen and world space (images, sprites, nine-slice panels, fills,
-// rich-text labels with inline icons), GPU caches for meshes, textures and text runs.
+// Does: the letterbox bars (the sky carried on, dimmed), per-camera clears, the "Sky"
+// dome (gradient and three procedural star layers with _Rotation), meshes with "Unlit",
+// "Lit" and "Stars" materials (colour, emission, texture, vertex colours, blend, cull,
+// depth), UI canvases in screen and world space (images, sprites, nine-slice panels, fills,
+// rich-text labels with inline icons), GPU caches for meshes, textures and text runs,
+// and the still layer: a camera's clear, gradient and resting opaque meshes kept with
+// their depth, so that a frame copies them and draws only what moved (StillLayer.h).
 // Does not: decide what is drawn or in which order (engine::SceneRenderer does),
 // open the window, read input.
 //
@@ -28,6 +30,7 @@
 #include "platform/sdl/GlProgram.h"
 #include "platform/sdl/GlTexture.h"
 #include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/StillLayer.h"
 #include "platform/sdl/TextRasterizer.h"
 
 namespace engine {
@@ -41,6 +44,8 @@ struct Sprite;
 namespace platform {
 
 class GlRenderer final : public engine::RenderDevice {
+    using Color = engine::Color;
+
 public:
     // Texture bytes the rasterised text runs may keep between frames.
     static constexpr std::size_t kTextCacheBytes = 48u << 20;
@@ -54,6 +59,9 @@ public:
 
     // Where the game view sits in the drawable this frame (set before beginFrame).
     void setViewport(const Viewport& viewport, int drawableWidth, int drawableHeight);
+    // Whether frames may start from the still layer where the driver can show it by a copy
+    // (on by default there; off draws every frame in full, to compare the two).
+    void setStillLayer(bool on) { stillLayerOn_ = on && stillLayerPossible_; }
     // The sprites that "<sprite=N>" names.
     void setSprites(const engine::SpriteRegistry* sprites) { sprites_ = sprites; }
 
@@ -70,6 +78,8 @@ public:
         int textRuns = 0;
         int cachedTextRuns = 0;          // of textRuns, drawn from the cache
         std::size_t textCacheBytes = 0;  // after this frame's eviction
+        int stillLayersMade = 0;         // cameras whose still layer was drawn anew
+        int stillLayerFrames = 0;        // cameras that started from their still layer
     };
     const Stats& stats() const { return stats_; }
 
@@ -114,9 +124,37 @@ private:
     const GlTexture& textureFor(const engine::Texture* texture);
     const TextEntry& textRun(const TextRun& run, int pixels, TextStyle style);
 
+    struct SkyGradient {
+        Color top, horizon, ground, tint;
+    };
+    static SkyGradient skyGradient(const engine::Material& sky);
     void uploadSkyStars();
-    void drawSky(const engine::CameraView& view, const engine::Material& sky);
-    void drawRenderer(const engine::CameraView& view, const engine::MeshRenderer& renderer);
+    // Where a sky is drawn: its rotation-only view-projection, the pixels it covers in the
+    // drawable, and pixels per radian at its centre.
+    struct SkyView {
+        engine::Mat4 viewProjection;
+        engine::Rect pixels;
+        float pixelsPerRadian = 1;
+    };
+    SkyView skyView(const engine::CameraView& view) const;
+    void drawSkyGradient(const SkyView& view, const engine::Material& sky, float light = 1);
+    void drawSkyStars(const SkyView& view, const engine::Material& sky, bool onlyWhereSkyShows,
+                      float light = 1);
+    // The letterbox bars of a window off the game's shape show the sky, dimmed.
+    void drawSkyInBars(const engine::CameraView& view, const engine::Material& sky);
+    void drawRenderer(const engine::CameraView& view, const engine::Mat4& viewProjection,
+                      const engine::MeshRenderer& renderer, const engine::Mat4& model);
+
+    // Makes the still layer (Make) and copies it into the window's picture; false when it
+    // could not, and the camera is drawn directly.
+    bool showStillLayer(StillLayer::Use use, const engine::CameraView& view,
+                        const engine::Material* sky, int x, int y, int w, int h);
+    bool makeStillTarget();
+    void deleteStillTarget();
+    StillViewKey stillViewKey(const engine::CameraView& view, const int rect[4], int clear,
+                              Color background, const engine::Material* sky) const;
+    static StillDrawKey stillDrawKey(const engine::MeshRenderer& renderer,
+                                     const engine::Mat4& model);
     void applyBlend(int blendMode);
 
     // Quads collected for one texture, flushed when the texture changes.
@@ -145,6 +183,15 @@ private:
     };
     StarRange skyLayers_[3];  // the stars of each layer in the star buffer
     GLuint uiVao_ = 0, uiVbo_ = 0;
+
+    StillLayer still_;
+    bool stillLayerOn_ = false;        // where the driver can show it by a copy
+    bool stillLayerPossible_ = false;  // that driver
+    using FramebufferParameter = void (*)(GLenum, GLenum, GLint);
+    FramebufferParameter flipFramebufferRows_ = nullptr;
+    GLuint stillFbo_ = 0, stillColor_ = 0, stillDepth_ = 0;
+    int stillWidth_ = 0, stillHeight_ = 0;  // drawable pixels the layer was made for
+    std::vector<engine::Mat4> models_;      // world matrix of each renderer of the camera
     std::unique_ptr<GlTexture> white_;
 
     std::unordered_map<uint64_t, GpuMesh> meshes_;
@@ -160,6 +207,7 @@ private:
     int drawableWidth_ = 0, drawableHeight_ = 0;
     engine::Screen screen_;
     int64_t frame_ = 0;
+    bool barsDrawn_ = false;  // this frame
     Stats stats_;
 };
 

@@ -138,6 +138,7 @@ uniform mat4 uViewProjection;        // rotation-only view
 uniform float uRotation;             // radians about +y
 uniform float uRadius;               // how close a ray must pass, in cube units
 uniform float uPixelsPerRadian;      // at the centre of the view
+uniform int uAtFarPlane;             // 1: at the far plane, behind whatever has been drawn
 flat out vec3 vStar;
 flat out vec2 vInfo;
 void main() {
@@ -151,6 +152,9 @@ void main() {
     // Away from the centre of the view the same angle covers more pixels (1 / w^2).
     float w = max(clip.w, 0.05);
     gl_PointSize = 2.0 * reach * uPixelsPerRadian / (w * w) + 3.0;
+    // Only the depth moves, and only for a star the near and far planes keep, so the same
+    // stars are drawn either way.
+    if (uAtFarPlane == 1 && abs(clip.z) <= clip.w) clip.z = clip.w;
     gl_Position = clip;
     vStar = aStar;
     vInfo = aInfo;

@@ -1,7 +1,8 @@
 // The renderer's text cache in a real GL ES context (SDL's offscreen driver on
 // Mesa): a language switch redraws CJK text in the new regional forms, a label
 // counting every frame stays inside the cache's byte budget, and world text
-// under a zooming camera is not rasterised anew every frame.
+// under a zooming camera is not rasterised anew every frame; frames that start from the
+// still layer are the frames drawn in full, pixel for pixel.
 
 #include "platform/sdl/GlRenderer.h"
 
@@ -15,7 +16,11 @@
 #include <vector>
 
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/render/Skybox.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiContext.h"
 #include "platform/sdl/Screenshot.h"
@@ -197,6 +202,53 @@ TEST_F(GlRendererTest, AMixedScriptBoldLineHasNoGapWiderThanASpace) {
     }
     ASSERT_TRUE(started);
     EXPECT_LE(widest, static_cast<int>(std::ceil(space)));
+}
+
+TEST_F(GlRendererTest, FramesFromTheStillLayerMatchFramesDrawnInFull) {
+    // A turning starry sky, a floor and a pillar that stand still, a ball that passes behind
+    // the pillar and in front of it, a glow over them, and a pillar that moves once it has
+    // been kept in the layer; then the camera moves.
+    auto sky = std::make_shared<engine::Material>("Sky");
+    sky->enableKeyword("STAR_LAYER_1");
+    sky->enableKeyword("STAR_LAYER_3");
+    make("Sky").addComponent<engine::Skybox>(sky);
+    camera->clear = engine::CameraClear::Skybox;
+    camera->fieldOfView = 60;
+    auto solid = [&](const char* name, std::shared_ptr<engine::Mesh> mesh, engine::Color color,
+                     engine::Vec3 at) -> engine::Object& {
+        engine::Object& o = make(name);
+        o.addComponent<engine::MeshRenderer>(std::move(mesh),
+                                             std::make_shared<engine::Material>("Lit", color));
+        o.transform().setPosition(at);
+        return o;
+    };
+    solid("Floor", engine::Mesh::plane(12, 12, 4), {0.5f, 0.45f, 0.4f, 1}, {0, -1.5f, 4});
+    engine::Object& pillar =
+        solid("Pillar", engine::Mesh::box({0.8f, 2.5f, 0.8f}), {0.8f, 0.7f, 0.3f, 1}, {0, 0, 1});
+    engine::Object& ball =
+        solid("Ball", engine::Mesh::sphere(0.5f), {0.3f, 0.5f, 0.9f, 1}, {-2, 0, 0});
+    auto glowMaterial =
+        std::make_shared<engine::Material>("Unlit", engine::Color{1, 0.8f, 0.4f, 0.5f});
+    glowMaterial->blend = engine::BlendMode::Additive;
+    make("Glow").addComponent<engine::MeshRenderer>(engine::Mesh::sphere(0.7f), glowMaterial);
+
+    int fromLayer = 0;
+    for (int i = 0; i < 120; ++i) {
+        SCOPED_TRACE("frame " + std::to_string(i));
+        sky->setFloat("_Rotation", 0.3f * static_cast<float>(i));
+        // Behind the pillar on the way out, in front of it on the way back.
+        const float t = static_cast<float>(i % 40) / 40.0f;
+        ball.transform().setPosition({-2 + 4 * t, 0, i % 80 < 40 ? 2.5f : -0.5f});
+        if (i == 70) pillar.transform().setPosition({0.3f, 0, 1});
+        if (i >= 100) camera->transform().setPosition({0.02f * static_cast<float>(i - 100), 0, -5});
+        renderer->setStillLayer(true);
+        const std::vector<uint8_t> layered = picture();
+        fromLayer += renderer->stats().stillLayerFrames;
+        renderer->setStillLayer(false);
+        engine::SceneRenderer::render(rt, *renderer);
+        ASSERT_TRUE(layered == readPixels(window->viewport()));
+    }
+    EXPECT_GT(fromLayer, 60);
 }
 
 }  // namespace
