@@ -9,7 +9,6 @@
 #include "engine/util/BigInt.h"
 #include "game/economy/DataMgr.h"
 #include "game/master/MstMgr.h"
-#include "game/ui/LevelBarCaption.h"
 #include "game/ui/UpgradeBtnCtrl.h"
 #include "game/ui/ViewMgr.h"
 
@@ -67,40 +66,28 @@ void MuseumMenuPnlCtrl::updateMuseumLvBar() {
 }
 
 void MuseumMenuPnlCtrl::setMuseumLvBar(int crnt, int max) {
-    engine::Slider* bar = museumLvBar.get();
-    if (!bar) return;
-    bar->setMaxValue(static_cast<float>(max));
-    bar->setValue(static_cast<float>(crnt));
-    if (engine::Label* text = museumLvBarText.get()) text->setText(levelBarCaption(crnt, max));
+    showLevelBar(museumLvBar, museumLvBarText, crnt, max);
 }
 
 void MuseumMenuPnlCtrl::updateMoneyBoostText() {
     DataMgr* data = DataMgr::Instance();
     if (!data) return;
-    setLabel(moneyBoostText, percent(data->getMuseumMoneyBoostRate(0)));
-    setLabel(moneyNextText, percent(data->getMuseumMoneyBoostRate(1)));
+    showMoneyEffects(percent(data->getMuseumMoneyBoostRate(0)),
+                     percent(data->getMuseumMoneyBoostRate(1)));
 }
 
 void MuseumMenuPnlCtrl::updateShardBoostText() {
     DataMgr* data = DataMgr::Instance();
     if (!data) return;
-    setLabel(shardBoostText, percent(data->getMuseumShardBoostRate(0)));
-    setLabel(shardNextText, percent(data->getMuseumShardBoostRate(1)));
+    showShardEffects(percent(data->getMuseumShardBoostRate(0)),
+                     percent(data->getMuseumShardBoostRate(1)));
 }
 
 void MuseumMenuPnlCtrl::updateUpgradeBtn() {
     DataMgr* data = DataMgr::Instance();
-    UpgradeBtnCtrl* btn = upgradeBtn.get();
-    if (!data || !btn) return;
-    const std::string price = data->getMuseumUpgradeCostString();
-    // <sprite=0> is the money icon.
-    if (data->checkMoney(data->getMuseumUpgradeCost())) {
-        btn->setBtn("<sprite=0> " + price);
-        btn->toEnable();
-    } else {
-        btn->setBtn("<sprite=0> <#f00>" + price + "</color>");
-        btn->toDisable();
-    }
+    if (!data) return;
+    showUpgradePrice(data->getMuseumUpgradeCostString(),
+                     data->checkMoney(data->getMuseumUpgradeCost()));
 }
 
 void MuseumMenuPnlCtrl::upgradeMuseum() {

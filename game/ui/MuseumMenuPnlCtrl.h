@@ -7,30 +7,15 @@
 // A click the wallet cannot pay does nothing at all; the red, dull face of the
 // button is the only hint (unlike the planet menu, no message).
 
-#include "engine/core/Ref.h"
-#include "game/ui/PnlBase.h"
-
-namespace engine {
-class Label;
-class Slider;
-}  // namespace engine
+#include "game/ui/LevelMenuPnl.h"  // Ref, Label, Slider
 
 namespace lumenhall {
 
-class UpgradeBtnCtrl;
-
-class MuseumMenuPnlCtrl : public PnlBase {
+class MuseumMenuPnlCtrl : public LevelMenuPnl {
 public:
-    engine::Ref<engine::Label> areaLabel;   // fixed caption, filled with the fixed labels
-    engine::Ref<engine::Label> boostLabel;  // fixed caption, filled with the fixed labels
     engine::Ref<engine::Slider> museumLvBar;
     engine::Ref<engine::Label> museumLvBarText;  // "3 / 5" on the bar; may be unset
     engine::Ref<engine::Label> museumLvText;
-    engine::Ref<engine::Label> moneyBoostText;  // "+5%"
-    engine::Ref<engine::Label> moneyNextText;   // ... at the next boost level
-    engine::Ref<engine::Label> shardBoostText;
-    engine::Ref<engine::Label> shardNextText;
-    engine::Ref<UpgradeBtnCtrl> upgradeBtn;
 
     using PnlBase::setPnl;
     // Refreshes every text and the button, then shows the menu.

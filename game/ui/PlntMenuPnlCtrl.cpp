@@ -15,7 +15,6 @@
 #include "game/museum/MuseumMgr.h"
 #include "game/save/SaveMgr.h"
 #include "game/sky/SkyMgr.h"
-#include "game/ui/LevelBarCaption.h"
 #include "game/ui/UpgradeBtnCtrl.h"
 #include "game/ui/ViewMgr.h"
 
@@ -113,41 +112,26 @@ void PlntMenuPnlCtrl::updatePlntLvBar() {
 }
 
 void PlntMenuPnlCtrl::setPlntLvBar(int crnt, int max) {
-    engine::Slider* bar = plntLvBar.get();
-    if (!bar) return;
-    bar->setMaxValue(static_cast<float>(max));
-    bar->setValue(static_cast<float>(crnt));
-    if (engine::Label* text = plntLvBarText.get()) text->setText(levelBarCaption(crnt, max));
+    showLevelBar(plntLvBar, plntLvBarText, crnt, max);
 }
 
 void PlntMenuPnlCtrl::updateMoneyBoostText() {
     DataMgr* data = DataMgr::Instance();
     if (!data) return;
-    setLabel(moneyBoostText, readable(data->getPlntEffectMoney(0)));
-    setLabel(moneyNextText, readable(data->getPlntEffectMoney(1)));
+    showMoneyEffects(readable(data->getPlntEffectMoney(0)), readable(data->getPlntEffectMoney(1)));
 }
 
 void PlntMenuPnlCtrl::updateShardBoostText() {
     DataMgr* data = DataMgr::Instance();
     if (!data) return;
-    setLabel(shardBoostText, readable(data->getPlntEffectShard(0)));
-    setLabel(shardNextText, readable(data->getPlntEffectShard(1)));
+    showShardEffects(readable(data->getPlntEffectShard(0)), readable(data->getPlntEffectShard(1)));
 }
 
 void PlntMenuPnlCtrl::updateUpgradeBtn() {
     DataMgr* data = DataMgr::Instance();
-    UpgradeBtnCtrl* btn = upgradeBtn.get();
-    if (!data || !btn) return;
-    const bool ok = data->checkMoney(data->getPlntUpgradeCost(0));
-    const std::string price = data->getPlntUpgradeCostString();
-    // <sprite=0> is the money icon (the sprite id of the money's item type).
-    if (ok) {
-        btn->setBtn("<sprite=0> " + price);
-        btn->toEnable();
-    } else {
-        btn->setBtn("<sprite=0> <#f00>" + price + "</color>");
-        btn->toDisable();
-    }
+    if (!data) return;
+    showUpgradePrice(data->getPlntUpgradeCostString(),
+                     data->checkMoney(data->getPlntUpgradeCost(0)));
 }
 
 bool PlntMenuPnlCtrl::tryUpgrade(bool withAlart) {

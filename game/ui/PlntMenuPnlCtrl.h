@@ -11,30 +11,15 @@
 // ends at the first shortage with one message, and the release after a hold
 // that bought buys nothing more.
 
-#include "engine/core/Ref.h"
-#include "game/ui/PnlBase.h"
-
-namespace engine {
-class Label;
-class Slider;
-}  // namespace engine
+#include "game/ui/LevelMenuPnl.h"  // Ref, Label, Slider
 
 namespace lumenhall {
 
-class UpgradeBtnCtrl;
-
-class PlntMenuPnlCtrl : public PnlBase {
+class PlntMenuPnlCtrl : public LevelMenuPnl {
 public:
-    engine::Ref<engine::Label> areaLabel;      // fixed caption, filled with the fixed labels
-    engine::Ref<engine::Label> boostLabel;     // fixed caption, filled with the fixed labels
     engine::Ref<engine::Slider> plntLvBar;     // from the previous to the next special level
     engine::Ref<engine::Label> plntLvBarText;  // "3 / 5" on the bar; may be unset
     engine::Ref<engine::Label> plntLvText;
-    engine::Ref<engine::Label> moneyBoostText;  // money one visitor pays, now
-    engine::Ref<engine::Label> moneyNextText;   // ... at the next level
-    engine::Ref<engine::Label> shardBoostText;  // shards one meteor brings, now
-    engine::Ref<engine::Label> shardNextText;   // ... at the next level
-    engine::Ref<UpgradeBtnCtrl> upgradeBtn;
 
     // Holding the upgrade button repeats the purchase: the first repeat this many
     // frames after the press, then one every repeatIntervalFrames frames. A delay of
