@@ -165,7 +165,8 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &skyStarsVbo_);
     glDeleteVertexArrays(1, &uiVao_);
     glDeleteBuffers(1, &uiVbo_);
-    deleteStillTarget();
+    deleteTarget(stillTarget_);
+    deleteTarget(frameTarget_);
 }
 
 void GlRenderer::setViewport(const Viewport& viewport, int drawableWidth, int drawableHeight) {
@@ -179,6 +180,15 @@ void GlRenderer::beginFrame(const engine::Screen& screen) {
     ++frame_;
     stats_ = Stats{};
     barsDrawn_ = false;
+    // With the still layer the frame is drawn in a framebuffer of our own, where the layer
+    // can be copied in whole, depth and all, and shown at the end.
+    drawingToFrame_ = false;
+    if (stillLayerOn_) {
+        drawingToFrame_ =
+            (frameTarget_.width == drawableWidth_ && frameTarget_.height == drawableHeight_) ||
+            makeTarget(frameTarget_);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, drawingToFrame_ ? frameTarget_.fbo : 0);
     // The whole drawable black (the letterbox bars stay so without a sky), then only the
     // game view is drawn.
     glDisable(GL_SCISSOR_TEST);
@@ -268,14 +278,18 @@ void GlRenderer::drawCamera(const engine::CameraView& view) {
 
 bool GlRenderer::showStillLayer(StillLayer::Use use, const engine::CameraView& view,
                                 const engine::Material* sky, int x, int y, int w, int h) {
-    if (!stillFbo_ || stillWidth_ != drawableWidth_ || stillHeight_ != drawableHeight_) {
-        if (use == StillLayer::Use::Reuse || !makeStillTarget()) {
+    if (!drawingToFrame_) {
+        still_.drop();
+        return false;
+    }
+    if (stillTarget_.width != drawableWidth_ || stillTarget_.height != drawableHeight_) {
+        if (use == StillLayer::Use::Reuse || !makeTarget(stillTarget_)) {
             still_.drop();
             return false;
         }
     }
     if (use == StillLayer::Use::Make) {
-        glBindFramebuffer(GL_FRAMEBUFFER, stillFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, stillTarget_.fbo);
         const engine::Camera* camera = view.camera;
         Color background = camera ? camera->backgroundColor : Color::black();
         glDepthMask(GL_TRUE);
@@ -289,58 +303,42 @@ bool GlRenderer::showStillLayer(StillLayer::Use use, const engine::CameraView& v
         }
         ++stats_.stillLayersMade;
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    // Without a scissor the driver may copy the memory as it is instead of drawing it.
-    glDisable(GL_SCISSOR_TEST);
-    glBlitFramebuffer(x, y, x + w, y + h, x, y, x + w, y + h,
-                      GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glEnable(GL_SCISSOR_TEST);
+    copyTarget(stillTarget_, frameTarget_.fbo, {x, y, w, h},
+               GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameTarget_.fbo);
     ++stats_.drawCalls;
-    if (GLenum error = glGetError(); error != GL_NO_ERROR) {
-        // The driver cannot copy between the two (a depth format it will not match):
-        // every frame is drawn directly from now on.
-        engine::Log::warn("Render: the still layer cannot be copied (GL error " +
-                          std::to_string(error) + "); drawing every frame in full");
-        stillLayerOn_ = stillLayerPossible_ = false;
-        still_.drop();
-        return false;
-    }
     ++stats_.stillLayerFrames;
     return true;
 }
 
-bool GlRenderer::makeStillTarget() {
-    deleteStillTarget();
+void GlRenderer::copyTarget(const Target& from, GLuint to, Viewport area, GLbitfield mask) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    // Without a scissor the driver may copy the memory as it is instead of drawing it.
+    glDisable(GL_SCISSOR_TEST);
+    const int x1 = area.x + area.width, y1 = area.y + area.height;
+    glBlitFramebuffer(area.x, area.y, x1, y1, area.x, area.y, x1, y1, mask, GL_NEAREST);
+    glEnable(GL_SCISSOR_TEST);
+}
+
+bool GlRenderer::makeTarget(Target& target) {
+    deleteTarget(target);
     if (drawableWidth_ <= 0 || drawableHeight_ <= 0) return false;
-    // The layer must be laid out as the window is, so that showing it is a copy of memory
-    // rather than a drawing: the window's depth format, its colour order (software GL
-    // keeps BGRA) and its orientation (a window's rows run top down).
-    GLint depth = 0, stencil = 0;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
-                                          GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depth);
-    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL,
-                                          GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &stencil);
-    glGetError();
-    const GLenum depthFormat = stencil > 0   ? GL_DEPTH24_STENCIL8
-                               : depth == 16 ? GL_DEPTH_COMPONENT16
-                                             : GL_DEPTH_COMPONENT24;
-    glGenFramebuffers(1, &stillFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, stillFbo_);
+    // Laid out as the window is, so that showing it is a copy of memory rather than a
+    // drawing: its colour order (software GL keeps BGRA) and its orientation (a window's
+    // rows run top down).
+    glGenFramebuffers(1, &target.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
     flipFramebufferRows_(GL_FRAMEBUFFER, kFramebufferFlipY, GL_TRUE);
-    glGenTextures(1, &stillColor_);
-    glBindTexture(GL_TEXTURE_2D, stillColor_);
+    glGenTextures(1, &target.color);
+    glBindTexture(GL_TEXTURE_2D, target.color);
     glTexImage2D(GL_TEXTURE_2D, 0, kBgra, drawableWidth_, drawableHeight_, 0, kBgra,
                  GL_UNSIGNED_BYTE, nullptr);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, stillColor_, 0);
-    glGenRenderbuffers(1, &stillDepth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, stillDepth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, depthFormat, drawableWidth_, drawableHeight_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER,
-                              stencil > 0 ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
-                              GL_RENDERBUFFER, stillDepth_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.color, 0);
+    glGenRenderbuffers(1, &target.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, target.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, drawableWidth_, drawableHeight_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.depth);
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     const GLenum error = glGetError();
@@ -349,21 +347,20 @@ bool GlRenderer::makeStillTarget() {
             "Render: no still layer (the driver cannot make its framebuffer: status " +
             std::to_string(status) + ", error " + std::to_string(error) +
             "); drawing every frame in full");
-        deleteStillTarget();
+        deleteTarget(target);
         stillLayerOn_ = stillLayerPossible_ = false;
         return false;
     }
-    stillWidth_ = drawableWidth_;
-    stillHeight_ = drawableHeight_;
+    target.width = drawableWidth_;
+    target.height = drawableHeight_;
     return true;
 }
 
-void GlRenderer::deleteStillTarget() {
-    if (stillFbo_) glDeleteFramebuffers(1, &stillFbo_);
-    if (stillColor_) glDeleteTextures(1, &stillColor_);
-    if (stillDepth_) glDeleteRenderbuffers(1, &stillDepth_);
-    stillFbo_ = stillColor_ = stillDepth_ = 0;
-    stillWidth_ = stillHeight_ = 0;
+void GlRenderer::deleteTarget(Target& target) {
+    if (target.fbo) glDeleteFramebuffers(1, &target.fbo);
+    if (target.color) glDeleteTextures(1, &target.color);
+    if (target.depth) glDeleteRenderbuffers(1, &target.depth);
+    target = Target{};
 }
 
 StillViewKey GlRenderer::stillViewKey(const engine::CameraView& view, const int rect[4], int clear,
@@ -924,6 +921,16 @@ void GlRenderer::drawLabel(const engine::UiDrawItem& item) {
 
 void GlRenderer::endFrame() {
     flushQuads();
+    if (drawingToFrame_) {
+        copyTarget(frameTarget_, 0, {0, 0, drawableWidth_, drawableHeight_}, GL_COLOR_BUFFER_BIT);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (GLenum error = glGetError(); error != GL_NO_ERROR) {
+            engine::Log::warn("Render: the frame cannot be copied to the window (GL error " +
+                              std::to_string(error) + "); drawing every frame in full");
+            stillLayerOn_ = stillLayerPossible_ = false;
+            still_.drop();
+        }
+    }
     glDisable(GL_SCISSOR_TEST);
     // A label whose text changes every frame (a counting wallet) makes new runs
     // every frame: past the budget the least recently used go at once.

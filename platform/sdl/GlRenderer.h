@@ -149,8 +149,14 @@ private:
     // could not, and the camera is drawn directly.
     bool showStillLayer(StillLayer::Use use, const engine::CameraView& view,
                         const engine::Material* sky, int x, int y, int w, int h);
-    bool makeStillTarget();
-    void deleteStillTarget();
+    // A framebuffer at the drawable's size, colour and depth.
+    struct Target {
+        GLuint fbo = 0, color = 0, depth = 0;
+        int width = 0, height = 0;
+    };
+    bool makeTarget(Target& target);
+    void deleteTarget(Target& target);
+    void copyTarget(const Target& from, GLuint to, Viewport area, GLbitfield mask);
     StillViewKey stillViewKey(const engine::CameraView& view, const int rect[4], int clear,
                               Color background, const engine::Material* sky) const;
     static StillDrawKey stillDrawKey(const engine::MeshRenderer& renderer,
@@ -189,9 +195,10 @@ private:
     bool stillLayerPossible_ = false;  // that driver
     using FramebufferParameter = void (*)(GLenum, GLenum, GLint);
     FramebufferParameter flipFramebufferRows_ = nullptr;
-    GLuint stillFbo_ = 0, stillColor_ = 0, stillDepth_ = 0;
-    int stillWidth_ = 0, stillHeight_ = 0;  // drawable pixels the layer was made for
-    std::vector<engine::Mat4> models_;      // world matrix of each renderer of the camera
+    Target stillTarget_;                // the layer
+    Target frameTarget_;                // the frame being drawn, shown at its end
+    bool drawingToFrame_ = false;       // this frame goes to frameTarget_
+    std::vector<engine::Mat4> models_;  // world matrix of each renderer of the camera
     std::unique_ptr<GlTexture> white_;
 
     std::unordered_map<uint64_t, GpuMesh> meshes_;
