@@ -69,9 +69,6 @@ const LocalClock& clockOf(const Runtime& runtime) {
 SceneManager& scenesOf(Runtime& runtime) {
     return runtime.scenes();
 }
-TaskScheduler& tasksOf(Runtime& runtime) {
-    return runtime.tasks();
-}
 TimerQueue& timersOf(Runtime& runtime) {
     return runtime.timers();
 }
