@@ -10,7 +10,8 @@
 # --no-window  skip the windowed figures (they need a display or Xvfb, and software GL)
 # --keep       leave the temporary worktrees and builds behind (printed at the end)
 #
-# Both builds run the benchmark sources of NEW_REF, so the two measure the same thing.
+# Both builds run NEW_REF's sources of the benchmarks compared, so the two measure the same
+# thing.
 # Figures: the Google benchmarks of bench/GameRunBench.cpp and the readable amounts; with a
 # window, the cold start (from launching the process to the title's first frame on screen,
 # and to the museum taking input, read from --frames-report; also launch to exit of a run that
@@ -59,8 +60,11 @@ for side in old new; do
   sha=$old_sha
   [ "$side" = new ] && sha=$new_sha
   git -C "$repo" worktree add --detach "$work/$side" "$sha" >/dev/null 2>&1
-  # The same benchmarks on both sides: NEW_REF's sources, linked as the game run needs.
-  git -C "$work/$side" checkout "$new_sha" -- 'bench/*.cpp'
+  # The same benchmarks on both sides: NEW_REF's sources of the figures compared, linked as
+  # the game run needs (other benchmark files stay as each side has them: they may use what
+  # the older side lacks).
+  git -C "$work/$side" checkout "$new_sha" -- bench/GameRunBench.cpp bench/ReadableNumberBench.cpp \
+    bench/BigIntBench.cpp
   grep -q lumen_app "$work/$side/bench/CMakeLists.txt" ||
     sed -i 's/target_link_libraries(lumen_bench PRIVATE lumen_game/target_link_libraries(lumen_bench PRIVATE lumen_app lumen_content lumen_game/' \
       "$work/$side/bench/CMakeLists.txt"
