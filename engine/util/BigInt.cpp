@@ -357,7 +357,8 @@ BigInt::Scientific BigInt::scientific3() const {
 }
 
 std::string BigInt::toScientific3() const {
-    return toScientific3(NumberCulture::invariant());
+    static const NumberCulture invariant = NumberCulture::invariant();  // made once, not per call
+    return toScientific3(scientific3(), invariant);
 }
 
 std::string BigInt::toScientific3(const NumberCulture& culture) const {
