@@ -10,17 +10,18 @@
 # --no-window  skip the windowed figures (they need a display or Xvfb, and software GL)
 # --keep       leave the temporary worktrees and builds behind (printed at the end)
 #
-# Both builds run NEW_REF's sources of the benchmarks compared, so the two measure the same
-# thing.
-# Figures: the Google benchmarks of bench/GameRunBench.cpp and the readable amounts; with a
+# Both builds run NEW_REF's sources of the compared benchmarks, so the two measure the same
+# thing (OLD_REF's own, with a note, where it cannot build NEW_REF's).
+# Figures: the Google benchmarks of bench/GameRunBench.cpp and the readable amounts, an hour of
+# headless play started from the command line (on disk and on tmpfs); with a
 # window, the cold start (from launching the process to the title's first frame on screen,
 # and to the museum taking input, read from --frames-report; also launch to exit of a run that
 # ends at its first frame, which older builds can give too), frame work of the museum at
-# 1080x1920, and the CPU the museum takes while idle at 540x960. Without a display, one Xvfb
-# is started for the whole comparison, so its own start counts in no figure.
+# 1080x1920, and the CPU and frame work of the museum while idle at 540x960. Without a
+# display, one Xvfb is started for the whole comparison, so its own start counts in no figure.
 set -euo pipefail
 
-usage() { sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 2; }
+usage() { sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 2; }
 [ $# -ge 2 ] || usage
 old_ref=$1 new_ref=$2
 shift 2
@@ -60,18 +61,28 @@ for side in old new; do
   sha=$old_sha
   [ "$side" = new ] && sha=$new_sha
   git -C "$repo" worktree add --detach "$work/$side" "$sha" >/dev/null 2>&1
-  # The same benchmarks on both sides: NEW_REF's sources of the figures compared, linked as
-  # the game run needs (other benchmark files stay as each side has them: they may use what
-  # the older side lacks).
-  git -C "$work/$side" checkout "$new_sha" -- bench/GameRunBench.cpp bench/ReadableNumberBench.cpp \
-    bench/BigIntBench.cpp
+  # The same benchmarks on both sides: NEW_REF's sources of the compared figures, linked as
+  # the game run needs. A benchmark of something OLD_REF does not have yet would not build
+  # there, so only these files are taken, and without them when even they do not build.
+  compared='bench/GameRunBench.cpp bench/ReadableNumberBench.cpp bench/BigIntBench.cpp'
+  for file in $compared; do
+    git -C "$work/$side" checkout "$new_sha" -- "$file" 2>/dev/null || true
+  done
   grep -q lumen_app "$work/$side/bench/CMakeLists.txt" ||
     sed -i 's/target_link_libraries(lumen_bench PRIVATE lumen_game/target_link_libraries(lumen_bench PRIVATE lumen_app lumen_content lumen_game/' \
       "$work/$side/bench/CMakeLists.txt"
   echo "building $side ($(git -C "$repo" log -1 --format='%h %s' "$sha" | cut -c1-70))" >&2
-  (cd "$work/$side" && cmake --preset release -DLUMENHALL_BENCH=ON "${launcher[@]}" >/dev/null &&
-    cmake --build --preset release -j"$jobs" >"$work/$side.build.log" 2>&1) ||
-    { echo "build of $side failed; see $work/$side.build.log" >&2; keep=1; exit 1; }
+  build() {
+    (cd "$work/$side" && cmake --preset release -DLUMENHALL_BENCH=ON "${launcher[@]}" >/dev/null &&
+      cmake --build --preset release -j"$jobs" >"$work/$side.build.log" 2>&1)
+  }
+  if ! build; then
+    failed() { echo "build of $side failed; see $work/$side.build.log" >&2; keep=1; exit 1; }
+    [ "$side" = old ] || failed
+    echo "old does not build NEW's benchmarks; building it with its own" >&2
+    git -C "$work/$side" checkout "$old_sha" -- bench
+    build || failed
+  fi
 done
 
 results=$work/results.tsv
@@ -95,6 +106,21 @@ for b in data["benchmarks"]:
         if counter in b:
             print(f"{sys.argv[2]}\t{b['name']} {what}\t{b[counter]}")
 EOF
+}
+
+# An hour of headless play from the command line, as a player's tool would start it, in a fresh
+# data directory on disk and on tmpfs (any build can give these, benchmarks or not).
+hour_once() {  # side
+  local bin=$work/$1/build/release/app/lumenhall where data
+  for where in disk tmpfs; do
+    if [ "$where" = disk ]; then data=$work/$1.hour; else data=/dev/shm/lumen-compare.$$.$1; fi
+    [ "$where" = tmpfs ] && [ ! -d /dev/shm ] && continue
+    rm -rf "$data" && mkdir -p "$data"
+    run /usr/bin/time -o "$work/hour.txt" -f '%e' "$bin" --headless --seconds 3600 \
+      --data-dir "$data" >/dev/null 2>&1
+    record "$1" "headless hour from the command line, $where (s)" "$(tail -1 "$work/hour.txt")"
+    rm -rf "$data"
+  done
 }
 
 display=()
@@ -169,16 +195,22 @@ window_once() {  # side
   record "$1" "museum frame work at 1080x1920, p95 (ms)" \
     "$(sed -E 's/.*p95 ([0-9.]+) ms.*/\1/' <<<"$report")"
   # CPU of the idle museum at 540x960 over 20 s of paced play, in % of one core.
-  run "${display[@]}" /usr/bin/time -o "$work/time.txt" -f '%U %S %e' "$bin" --data-dir "$data" \
-    --scene Main --quit-after 20 >/dev/null 2>&1
+  # Its frame work too, as the frames report gives it.
+  report=$(run "${display[@]}" /usr/bin/time -o "$work/time.txt" -f '%U %S %e' "$bin" \
+    --data-dir "$data" --scene Main --quit-after 20 --frames-report 2>/dev/null | grep '^frame work')
   record "$1" "idle museum CPU at 540x960 (% of a core)" \
     "$(tail -1 "$work/time.txt" | awk '{print ($1 + $2) / $3 * 100}')"
+  record "$1" "museum frame work at 540x960, median (ms)" \
+    "$(sed -E 's/.*median ([0-9.]+) ms.*/\1/' <<<"$report")"
+  record "$1" "museum frame work at 540x960, p95 (ms)" \
+    "$(sed -E 's/.*p95 ([0-9.]+) ms.*/\1/' <<<"$report")"
 }
 
 for ((i = 1; i <= runs; ++i)); do
   echo "run $i of $runs" >&2
   for side in old new; do
     bench_once "$side"
+    hour_once "$side"
     [ "$window" = 1 ] && window_once "$side"
   done
 done
