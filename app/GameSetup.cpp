@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/notification/LocalNotifications.h"
+#include "engine/save/AtomicFile.h"
+#include "engine/save/ContentCache.h"
 #include "engine/util/NumberCulture.h"
 #include "game/economy/NumberCultureSetting.h"
 #include "game/master/AssetDirectory.h"
@@ -94,8 +98,14 @@ std::unique_ptr<GameSetup> GameSetup::open(const Options& options, std::string& 
     // What earlier runs scheduled is still waiting, as on a device.
     runtime.notifications().keepIn(options.dataDir);
     engine::NumberCulture::setCurrent(NumberCultureSetting::resolve(setup->prefs_.get()));
+    // What is made by code (pictures, sounds) is kept in the data directory from one start
+    // to the next; a write a killed game left unfinished goes.
+    const std::filesystem::path cacheDir = options.dataDir / "cache";
+    engine::AtomicFile::removeStaleTemporaries(cacheDir);
+    runtime.app().contentCache =
+        std::make_shared<engine::ContentCache>(cacheDir, engine::ContentCache::programStamp());
     // The music and effects the scenes ask for by name, made before any scene loads.
-    platform::registerSounds(runtime.audio().clips());
+    platform::registerSounds(runtime.audio().clips(), runtime.app().contentCache);
 
     GameEnvironment env;
     env.store = setup->store_.get();

@@ -51,7 +51,10 @@ int runWindowedGame(const Options& options) {
     // When the museum comes first, the planet's picture (the largest painted one) is painted
     // on threads of its own while the window opens.
     std::jthread planetAhead;
-    if (first == "Main") planetAhead = engine::paintAhead(lumenhall::planetSurfaceTexture());
+    if (first == "Main") {
+        planetAhead =
+            engine::paintAhead(lumenhall::planetSurfaceTexture(runtime.app().contentCache));
+    }
     int code = platform::runWindowed(w, runtime);
     // Pause (already, when the window closed), then quitting: the same end as headless.
     setup->close();

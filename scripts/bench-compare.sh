@@ -13,12 +13,13 @@
 # Both builds run NEW_REF's sources of the compared benchmarks, so the two measure the same
 # thing (OLD_REF's own, with a note, where it cannot build NEW_REF's).
 # Figures: the Google benchmarks of bench/GameRunBench.cpp and the readable amounts, an hour of
-# headless play started from the command line (on disk and on tmpfs); with a
-# window, the cold start (from launching the process to the title's first frame on screen,
-# and to the museum taking input, read from --frames-report; also launch to exit of a run that
-# ends at its first frame, which older builds can give too), frame work of the museum at
-# 1080x1920, and the CPU and frame work of the museum while idle at 540x960. Without a
-# display, one Xvfb is started for the whole comparison, so its own start counts in no figure.
+# headless play started from the command line (on disk and on tmpfs); with a window, the cold
+# start of a returning player and the first start ever (from launching the process to the
+# title's first frame on screen, and to the museum taking input, read from --frames-report;
+# also launch to exit of a run that ends at its first frame, which older builds can give too),
+# frame work of the museum at 1080x1920, and the CPU and frame work of the museum while idle at
+# 540x960. Without a display, one Xvfb is started for the whole comparison, so its own start
+# counts in no figure.
 set -euo pipefail
 
 usage() { sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 2; }
@@ -168,19 +169,22 @@ window_once() {  # side
   local bin=$work/$1/build/release/app/lumenhall data=$work/$1.data
   rm -rf "$data" && mkdir -p "$data"
   local first interactive end
-  # Cold start, each in a fresh data directory: from the launch to the title's first frame and
-  # to the museum taking input (the frames report), and the whole process of a run that ends
-  # with a screenshot of its first frame.
+  # Cold start: a new process from the launch to the title's first frame and to the museum
+  # taking input (the frames report), and the whole process of a run that ends with a
+  # screenshot of its first frame. Once as a first start ever (a fresh data directory), then as
+  # the start of a returning player (the data directory that first start left).
+  local label
   for scene in Title Main; do
     rm -rf "$data" && mkdir -p "$data"
-    read -r first interactive end < <(launch_times "$bin" --data-dir "$data" --scene "$scene" \
-      --quit-after 1 --frames-report)
-    if [ "$scene" = Title ]; then
-      record "$1" "cold start, launch to the title's first frame on screen (ms)" "$first"
-    else
-      record "$1" "cold start, launch to the museum taking input (ms)" "$interactive"
-    fi
-    rm -rf "$data" && mkdir -p "$data"
+    for label in "first start ever" "cold start"; do
+      read -r first interactive end < <(launch_times "$bin" --data-dir "$data" --scene "$scene" \
+        --quit-after 1 --frames-report)
+      if [ "$scene" = Title ]; then
+        record "$1" "$label, launch to the title's first frame on screen (ms)" "$first"
+      else
+        record "$1" "$label, launch to the museum taking input (ms)" "$interactive"
+      fi
+    done
     read -r first interactive end < <(launch_times "$bin" --data-dir "$data" --scene "$scene" \
       --screenshot "$work/shot.png" --at 0)
     record "$1" "cold start, launch to exit after the first frame of $scene (ms)" "$end"

@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class ContentCache;
+
 enum class SleepTimeout { SystemSetting, NeverSleep };
 
 class Application {
@@ -23,6 +25,9 @@ public:
     SleepTimeout sleepTimeout = SleepTimeout::SystemSetting;
     // The device's language as an ISO 639-1 code with an optional region ("ja", "zh-TW").
     std::string systemLanguage = "en";
+    // Where the app keeps what it makes by code (pictures, sounds) from one start to the
+    // next; none: everything is made anew.
+    std::shared_ptr<const ContentCache> contentCache;
 
     bool isPaused() const { return paused_; }
     // Platform side: reports a change of the pause state (repeats are ignored).

@@ -9,7 +9,9 @@
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Application.h"
 #include "engine/core/Object.h"
+#include "engine/core/RuntimeParts.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraBrain.h"
@@ -184,11 +186,11 @@ Object& buildPlanet(engine::Scene& scene, MuseumMgr& museum) {
     Object& axis = scene.createObject("PlntAxis", &planet);
     axis.transform().setLocalEulerAngles(kPlntAxisTilt);
     Object& body =
-        meshObject(scene, "PlntBody", &axis, engine::Mesh::sphere(kPlntRadius, 64, 32), [] {
+        meshObject(scene, "PlntBody", &axis, engine::Mesh::sphere(kPlntRadius, 64, 32), [&] {
             auto m = std::make_shared<engine::Material>("Planet", Color::white());
             m->setEmissionColor({0.01f, 0.015f, 0.035f});  // the night side is not pitch black
             m->setColor("_RimColor", {0.22f, 0.48f, 0.95f});
-            m->mainTexture = planetSurfaceTexture();
+            m->mainTexture = planetSurfaceTexture(engine::appOf(scene.runtime()).contentCache);
             return m;
         }());
     body.addComponent<SpinPlanet>().speed = 6;

@@ -5,10 +5,13 @@
 #include <cstdint>
 #include <future>
 #include <memory>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/render/Mesh.h"
+#include "engine/save/ContentCache.h"
 #include "engine/render/Texture.h"
 
 namespace lumenhall {
@@ -344,9 +347,20 @@ std::shared_future<void>& fullPainting() {
 // A quick, coarse picture for the first frames (a quarter of the texels across, each
 // drawn as a block), then the full one painted on a worker and handed over when done:
 // the frame that first shows the planet never waits for the painting.
-void paintPlanetSoon(engine::Texture& t, std::weak_ptr<engine::Texture> later, bool shared) {
+void paintPlanetSoon(engine::Texture& t, std::weak_ptr<engine::Texture> later, bool shared,
+                     std::shared_ptr<const engine::ContentCache> cache) {
     constexpr int kCoarse = 4;
     const int w = t.width(), h = t.height();
+    // What an earlier start painted, when it kept it.
+    const std::string entry = "planet-" + std::to_string(w) + "x" + std::to_string(h);
+    if (cache) {
+        if (std::optional<std::vector<uint8_t>> kept =
+                cache->load(entry, static_cast<std::size_t>(w) * h * 4)) {
+            t.mutablePixels() = std::move(*kept);
+            t.markChanged();
+            return;
+        }
+    }
     const int cw = std::max(1, w / kCoarse), ch = std::max(1, h / kCoarse);
     // The coarse one on every core; the full one leaves a core to the frame thread.
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -369,9 +383,10 @@ void paintPlanetSoon(engine::Texture& t, std::weak_ptr<engine::Texture> later, b
     std::promise<void> done;
     if (shared) fullPainting() = done.get_future().share();
     std::thread([later = std::move(later), w, h, helpers = std::clamp(cores - 1, 1, 3),
-                 done = std::move(done)]() mutable {
+                 done = std::move(done), cache = std::move(cache), entry]() mutable {
         std::vector<uint8_t> full;
         paintPlanet(full, w, h, helpers);
+        if (cache) cache->store(entry, full);
         if (std::shared_ptr<engine::Texture> texture = later.lock()) {
             texture->deliver(std::move(full));
         }
@@ -407,11 +422,14 @@ uint32_t u32(int v) {
     return static_cast<uint32_t>(v);
 }
 
-std::shared_ptr<engine::Texture> planetSurface(bool shared) {
+std::shared_ptr<engine::Texture> planetSurface(bool shared,
+                                               std::shared_ptr<const engine::ContentCache> cache) {
     auto self = std::make_shared<std::weak_ptr<engine::Texture>>();
     auto texture = std::make_shared<engine::Texture>(
         "world/planet", kPlanetWidth, kPlanetHeight,
-        [self, shared](engine::Texture& t) { paintPlanetSoon(t, *self, shared); });
+        [self, shared, cache = std::move(cache)](engine::Texture& t) {
+            paintPlanetSoon(t, *self, shared, cache);
+        });
     *self = texture;
     texture->mipmaps = true;  // the normal view shows it at a third of its size
     return texture;
@@ -420,12 +438,13 @@ std::shared_ptr<engine::Texture> planetSurface(bool shared) {
 }  // namespace
 
 std::shared_ptr<engine::Texture> makePlanetSurfaceTexture() {
-    return planetSurface(false);
+    return planetSurface(false, nullptr);
 }
 
-std::shared_ptr<engine::Texture> planetSurfaceTexture() {
+std::shared_ptr<engine::Texture> planetSurfaceTexture(
+    std::shared_ptr<const engine::ContentCache> cache) {
     // Made once per process and painted on first use: headless runs never paint it.
-    static const std::shared_ptr<engine::Texture> made = planetSurface(true);
+    static const std::shared_ptr<engine::Texture> made = planetSurface(true, std::move(cache));
     return made;
 }
 

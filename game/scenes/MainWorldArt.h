@@ -13,6 +13,7 @@
 #include "engine/math/Math.h"
 
 namespace engine {
+class ContentCache;
 class Mesh;
 class Texture;
 }  // namespace engine
@@ -22,8 +23,10 @@ namespace lumenhall {
 // Seas, continents with forests, deserts and snowy ranges, ice caps, and clouds in
 // streaks and storms, laid out for engine::Mesh::sphere's UVs. One picture shared by
 // the whole process, painted when first drawn: a coarse version at once, the full one
-// on a worker thread, taken in by the texture when it is done.
-std::shared_ptr<engine::Texture> planetSurfaceTexture();
+// on a worker thread, taken in by the texture when it is done. With a `cache` (that of the
+// first call), a picture an earlier start kept there is read instead, and a new one kept.
+std::shared_ptr<engine::Texture> planetSurfaceTexture(
+    std::shared_ptr<const engine::ContentCache> cache = nullptr);
 // A picture of its own, unpainted until first used (what the shared one is made from).
 std::shared_ptr<engine::Texture> makePlanetSurfaceTexture();
 // Waits until the shared picture's full painting (if one is under way) is done, so the

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <optional>
 #include <span>
 #include <string>
 #include <thread>
 
+#include "engine/save/ContentCache.h"
 #include "engine/ui/SpriteRegistry.h"
 
 namespace platform {
@@ -329,10 +331,38 @@ std::vector<std::shared_ptr<engine::Texture>> paintIcons(const std::vector<Icon>
 }
 }  // namespace
 
-std::vector<std::shared_ptr<engine::Texture>> makeAllIcons(int size) {
+std::vector<std::shared_ptr<engine::Texture>> makeAllIcons(int size,
+                                                           const engine::ContentCache* cache) {
+    constexpr auto kCount = static_cast<std::size_t>(Icon::Count);
+    const std::size_t bytesEach = static_cast<std::size_t>(size) * size * 4;
+    const std::string entry = "icons-" + std::to_string(size);
+    if (cache) {
+        if (std::optional<std::vector<uint8_t>> kept = cache->load(entry, kCount * bytesEach)) {
+            std::vector<std::shared_ptr<engine::Texture>> icons;
+            for (std::size_t i = 0; i < kCount; ++i) {
+                auto texture = std::make_shared<engine::Texture>(
+                    std::string(iconName(static_cast<Icon>(i))), size, size);
+                const auto from = kept->begin() + static_cast<std::ptrdiff_t>(i * bytesEach);
+                texture->setPixels(std::vector<uint8_t>(
+                    from, from + static_cast<std::ptrdiff_t>(bytesEach)));
+                icons.push_back(std::move(texture));
+            }
+            return icons;
+        }
+    }
     std::vector<Icon> all;
-    for (int i = 0; i < static_cast<int>(Icon::Count); ++i) all.push_back(static_cast<Icon>(i));
-    return paintIcons(all, size);
+    for (std::size_t i = 0; i < kCount; ++i) all.push_back(static_cast<Icon>(i));
+    std::vector<std::shared_ptr<engine::Texture>> icons = paintIcons(all, size);
+    if (cache) {
+        std::vector<uint8_t> sheet;
+        sheet.reserve(kCount * bytesEach);
+        for (const auto& icon : icons) {
+            const std::vector<uint8_t>& px = icon->pixels();
+            sheet.insert(sheet.end(), px.begin(), px.end());
+        }
+        cache->store(entry, sheet);
+    }
+    return icons;
 }
 
 namespace {

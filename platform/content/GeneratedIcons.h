@@ -10,6 +10,7 @@
 #include "engine/render/Texture.h"
 
 namespace engine {
+class ContentCache;
 class SpriteRegistry;
 }
 
@@ -44,8 +45,10 @@ std::string_view iconName(Icon icon);
 // One icon, `size` pixels square.
 std::shared_ptr<engine::Texture> makeIcon(Icon icon, int size = 128);
 
-// Every icon, in sprite-sheet order.
-std::vector<std::shared_ptr<engine::Texture>> makeAllIcons(int size = 128);
+// Every icon, in sprite-sheet order: read from `cache` when an earlier start kept them there,
+// otherwise painted (and kept there).
+std::vector<std::shared_ptr<engine::Texture>> makeAllIcons(
+    int size = 128, const engine::ContentCache* cache = nullptr);
 
 // Puts every icon into `registry` at its index and under its name, leaving
 // indices the game has already filled alone.

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/ClipRegistry.h"
+#include "engine/save/ContentCache.h"
 
 namespace platform {
 namespace {
@@ -157,17 +159,30 @@ SoundSamples makeSound(Sound sound) {
     return kSounds[static_cast<int>(sound)].make();
 }
 
-std::shared_ptr<engine::AudioClip> makeClip(Sound sound) {
+std::shared_ptr<engine::AudioClip> makeClip(Sound sound,
+                                            std::shared_ptr<const engine::ContentCache> cache) {
     // Its length is known now; the synthesis waits for the first one to play it.
     const SoundInfo& info = kSounds[static_cast<int>(sound)];
     const auto frames = static_cast<int64_t>(frameCount(info.seconds));
+    auto make = [sound, frames, cache = std::move(cache)] {
+        const std::string entry = "sound-" + std::string(soundName(sound));
+        if (cache) {
+            if (auto kept = cache->loadArray<float>(entry, static_cast<std::size_t>(frames))) {
+                return std::move(*kept);
+            }
+        }
+        std::vector<float> samples = makeSound(sound).samples;
+        if (cache) cache->storeArray<float>(entry, samples);
+        return samples;
+    };
     return std::make_shared<engine::AudioClip>(std::string(info.name), kSoundRate, 1, frames,
-                                               [sound] { return makeSound(sound).samples; });
+                                               std::move(make));
 }
 
-void registerSounds(engine::ClipRegistry& clips) {
+void registerSounds(engine::ClipRegistry& clips,
+                    const std::shared_ptr<const engine::ContentCache>& cache) {
     for (int i = 0; i < static_cast<int>(Sound::Count); ++i)
-        clips.add(makeClip(static_cast<Sound>(i)));
+        clips.add(makeClip(static_cast<Sound>(i), cache));
 }
 
 std::jthread prepareSounds(const engine::ClipRegistry& clips) {

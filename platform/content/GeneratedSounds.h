@@ -12,6 +12,7 @@
 namespace engine {
 class AudioClip;
 class ClipRegistry;
+class ContentCache;
 }  // namespace engine
 
 namespace platform {
@@ -40,11 +41,14 @@ struct SoundSamples {
 SoundSamples makeSound(Sound sound);
 
 // The same, as an engine clip named soundName(sound), ready for an AudioSource; its samples
-// are made on first use.
-std::shared_ptr<engine::AudioClip> makeClip(Sound sound);
+// are made on first use, or read from `cache` when an earlier start kept them there (and kept
+// there when made).
+std::shared_ptr<engine::AudioClip> makeClip(
+    Sound sound, std::shared_ptr<const engine::ContentCache> cache = nullptr);
 
 // Every sound, each under its name, into the runtime's clips (both runs do this at start).
-void registerSounds(engine::ClipRegistry& clips);
+void registerSounds(engine::ClipRegistry& clips,
+                    const std::shared_ptr<const engine::ContentCache>& cache = nullptr);
 
 // Makes the samples of the registered sounds on a thread of their own (joined when the
 // returned thread goes), so a run with sound has them by the time it plays them, without

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+
+#include "engine/save/ContentCache.h"
 
 namespace platform {
 namespace {
@@ -109,6 +112,18 @@ float skyStarLight(const SkyStarLayer& layer, const std::vector<SkyStar>& stars,
     float light = 0;
     for (const SkyStar& star : stars) light += lightOf(layer, star, dir);
     return light;
+}
+
+std::vector<SkyStar> skyStarsOf(const SkyStarLayer& layer, const std::string& entry,
+                                const engine::ContentCache* cache) {
+    if (cache) {
+        if (std::optional<std::vector<SkyStar>> kept = cache->loadArray<SkyStar>(entry)) {
+            return std::move(*kept);
+        }
+    }
+    std::vector<SkyStar> stars = findSkyStars(layer);
+    if (cache) cache->storeArray<SkyStar>(entry, stars);
+    return stars;
 }
 
 }  // namespace platform

@@ -93,7 +93,8 @@ float floatProperty(const engine::Material& m, const char* name, float fallback)
 
 std::unique_ptr<GlRenderer> GlRenderer::create(TextRasterizer& text,
                                                const engine::FontMetrics& metrics,
-                                               std::string& error, std::size_t textCacheBytes) {
+                                               std::string& error, std::size_t textCacheBytes,
+                                               const engine::ContentCache* cache) {
     std::unique_ptr<GlRenderer> r(new GlRenderer(text, metrics, textCacheBytes));
     r->meshProgram_ = GlProgram::build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error);
     if (!r->meshProgram_) return nullptr;
@@ -118,7 +119,7 @@ std::unique_ptr<GlRenderer> GlRenderer::create(TextRasterizer& text,
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
 
-    r->uploadSkyStars();
+    r->uploadSkyStars(cache);
 
     glGenVertexArrays(1, &r->uiVao_);
     glBindVertexArray(r->uiVao_);
@@ -428,12 +429,12 @@ StillDrawKey GlRenderer::stillDrawKey(const engine::MeshRenderer& renderer, cons
     return key;
 }
 
-void GlRenderer::uploadSkyStars() {
+void GlRenderer::uploadSkyStars(const engine::ContentCache* cache) {
     // Per star: its place in its layer's cubes, the layer's scale, its brightness.
     std::vector<float> vertices;
     for (std::size_t l = 0; l < std::size(kSkyStarLayers); ++l) {
         const SkyStarLayer& layer = kSkyStarLayers[l];
-        std::vector<SkyStar> stars = findSkyStars(layer);
+        std::vector<SkyStar> stars = skyStarsOf(layer, "sky-stars-" + std::to_string(l), cache);
         skyLayers_[l].first = static_cast<GLint>(vertices.size() / 5);
         skyLayers_[l].count = static_cast<GLsizei>(stars.size());
         for (const SkyStar& star : stars) {

@@ -34,6 +34,7 @@
 #include "platform/sdl/TextRasterizer.h"
 
 namespace engine {
+class ContentCache;
 class Mesh;
 class Texture;
 class SpriteRegistry;
@@ -54,7 +55,8 @@ public:
     static std::unique_ptr<GlRenderer> create(TextRasterizer& text,
                                               const engine::FontMetrics& metrics,
                                               std::string& error,
-                                              std::size_t textCacheBytes = kTextCacheBytes);
+                                              std::size_t textCacheBytes = kTextCacheBytes,
+                                              const engine::ContentCache* cache = nullptr);
     ~GlRenderer() override;
 
     // Where the game view sits in the drawable this frame (set before beginFrame).
@@ -128,7 +130,7 @@ private:
         Color top, horizon, ground, tint;
     };
     static SkyGradient skyGradient(const engine::Material& sky);
-    void uploadSkyStars();
+    void uploadSkyStars(const engine::ContentCache* cache);
     // Where a sky is drawn: its rotation-only view-projection, the pixels it covers in the
     // drawable, and pixels per radian at its centre.
     struct SkyView {

@@ -93,8 +93,9 @@ std::string startReport(const WindowedOptions& options, std::optional<Clock::tim
 int runWindowed(const WindowedOptions& options, engine::Runtime& runtime) {
     // The sounds are made and the icons painted while the window opens.
     std::jthread sounds = prepareSounds(runtime.audio().clips());
+    std::shared_ptr<const engine::ContentCache> cache = runtime.app().contentCache;
     std::future<std::vector<std::shared_ptr<engine::Texture>>> icons =
-        std::async(std::launch::async, [] { return makeAllIcons(); });
+        std::async(std::launch::async, [cache] { return makeAllIcons(128, cache.get()); });
     std::optional<ScriptPlayer> script;
     if (!options.scriptPath.empty()) {
         std::string error;
@@ -133,7 +134,8 @@ int runWindowed(const WindowedOptions& options, engine::Runtime& runtime) {
     }
     std::string textLanguage = language;
     TextMetrics metrics(*text, &ui.sprites);
-    std::unique_ptr<GlRenderer> renderer = GlRenderer::create(*text, metrics.metrics(), error);
+    std::unique_ptr<GlRenderer> renderer = GlRenderer::create(
+        *text, metrics.metrics(), error, GlRenderer::kTextCacheBytes, cache.get());
     if (!renderer) {
         std::fprintf(stderr, "lumenhall: the renderer did not start: %s\n", error.c_str());
         return kExitNoDevice;

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/ClipRegistry.h"
 #include "engine/core/Random.h"
+#include "engine/save/ContentCache.h"
 #include "engine/ui/SpriteRegistry.h"
 #include "platform/content/GeneratedIcons.h"
 #include "platform/content/GeneratedSounds.h"
 #include "platform/content/SkyStars.h"
+#include "tests/support/TempDir.h"
 
 namespace platform {
 namespace {
@@ -133,6 +137,41 @@ TEST(GeneratedSounds, ClipsTellTheirLengthAtOnceAndMakeTheSamplesWhenAsked) {
     registerSounds(prepared);
     prepareSounds(prepared).join();
     EXPECT_EQ(prepared.find("coin")->samples(), makeSound(Sound::Coin).samples);
+}
+
+// What one start makes by code the next reads back from the data directory: the same pictures
+// and sounds, and what is kept there is what is used (a planted picture comes back).
+TEST(GeneratedContent, ANextStartReadsWhatTheFirstKept) {
+    lumenhall::testing::TempDir scratch;
+    const auto cache = std::make_shared<engine::ContentCache>(scratch.path(), "this-build");
+
+    const std::vector<std::shared_ptr<engine::Texture>> painted = makeAllIcons(16, cache.get());
+    const std::vector<std::shared_ptr<engine::Texture>> kept = makeAllIcons(16, cache.get());
+    ASSERT_EQ(kept.size(), static_cast<std::size_t>(Icon::Count));
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(kept[i]->name(), iconName(static_cast<Icon>(i)));
+        EXPECT_EQ(kept[i]->pixels(), makeIcon(static_cast<Icon>(i), 16)->pixels()) << i;
+    }
+    std::vector<uint8_t> planted(static_cast<std::size_t>(Icon::Count) * 16 * 16 * 4, 7);
+    ASSERT_TRUE(cache->store("icons-16", planted));
+    EXPECT_EQ(makeAllIcons(16, cache.get())[3]->pixel(5, 5).a, 7 / 255.0f);
+
+    engine::ClipRegistry first, next;
+    registerSounds(first, cache);
+    EXPECT_EQ(first.find("coin")->samples(), makeSound(Sound::Coin).samples);
+    ASSERT_TRUE(cache->storeArray<float>("sound-coin",
+                                         std::vector<float>(first.find("coin")->frames(), 0.5f)));
+    registerSounds(next, cache);
+    EXPECT_EQ(next.find("coin")->samples().front(), 0.5f);
+    // A file of another length is made again.
+    ASSERT_TRUE(cache->storeArray<float>("sound-click", std::vector<float>(10, 0.5f)));
+    EXPECT_EQ(next.find("click")->samples(), makeSound(Sound::Click).samples);
+
+    EXPECT_EQ(skyStarsOf(kSkyStarLayers[0], "stars", cache.get()).size(),
+              findSkyStars(kSkyStarLayers[0]).size());
+    const std::vector<SkyStar> few = {{{1, 2, 3}, 0.5f}};
+    ASSERT_TRUE(cache->storeArray<SkyStar>("stars", few));
+    EXPECT_EQ(skyStarsOf(kSkyStarLayers[0], "stars", cache.get()).size(), 1u);
 }
 
 // The star list lights every direction exactly as the grid does, looked up cube by cube.
