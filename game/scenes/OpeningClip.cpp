@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/math/Math.h"
 #include "engine/render/Texture.h"
+#include "engine/save/ContentCache.h"
 
 namespace lumenhall {
 namespace {
@@ -111,8 +114,17 @@ struct Star {
 
 class Opening {
 public:
-    explicit Opening(const OpeningClipShape& shape) : shape_(shape) {
-        paintSky();
+    Opening(const OpeningClipShape& shape, const engine::ContentCache* cache) : shape_(shape) {
+        const std::string entry =
+            "opening-sky-" + std::to_string(shape.width) + "x" + std::to_string(shape.height);
+        const std::size_t size = static_cast<std::size_t>(shape.width) * shape.height * 4;
+        if (std::optional<std::vector<uint8_t>> kept =
+                cache ? cache->load(entry, size) : std::nullopt) {
+            sky_ = std::move(*kept);
+        } else {
+            paintSky();
+            if (cache) cache->store(entry, sky_);
+        }
         makeStars();
     }
 
@@ -275,14 +287,15 @@ private:
 
 }  // namespace
 
-std::shared_ptr<engine::VideoClip> makeOpeningClip(const OpeningClipShape& shape) {
+std::shared_ptr<engine::VideoClip> makeOpeningClip(const OpeningClipShape& shape,
+                                                   const engine::ContentCache* cache) {
     auto clip = std::make_shared<engine::VideoClip>();
     clip->name = "opening";
     clip->width = shape.width;
     clip->height = shape.height;
     clip->frameRate = shape.frameRate;
     clip->frameCount = shape.frameCount;
-    auto opening = std::make_shared<const Opening>(shape);
+    auto opening = std::make_shared<const Opening>(shape, cache);
     clip->paint = [opening](int64_t frame, engine::Texture& target) {
         opening->paint(frame, target);
     };

@@ -9,6 +9,10 @@
 
 #include "engine/video/VideoClip.h"
 
+namespace engine {
+class ContentCache;
+}
+
 namespace lumenhall {
 
 struct OpeningClipShape {
@@ -18,6 +22,9 @@ struct OpeningClipShape {
     int64_t frameCount = 150;  // 5 seconds
 };
 
-std::shared_ptr<engine::VideoClip> makeOpeningClip(const OpeningClipShape& shape = {});
+// With a `cache`, the sky behind the stars is read from it when an earlier start kept it there
+// (and kept there when painted).
+std::shared_ptr<engine::VideoClip> makeOpeningClip(const OpeningClipShape& shape = {},
+                                                   const engine::ContentCache* cache = nullptr);
 
 }  // namespace lumenhall

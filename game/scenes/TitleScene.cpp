@@ -101,7 +101,8 @@ PulseAlpha& pulsing(engine::Object& o, float delaySec) {
 
 VideoPnlCtl& buildVideoPnl(engine::Scene& scene, engine::Object& canvas, const TitleTexts& texts) {
     engine::Object& panel = fullScreen(scene, "VideoPnl", canvas);
-    std::shared_ptr<engine::VideoClip> clip = makeOpeningClip();
+    std::shared_ptr<engine::VideoClip> clip =
+        makeOpeningClip({}, engine::appOf(scene.runtime()).contentCache.get());
     auto frame = std::make_shared<engine::Texture>("opening", clip->width, clip->height);
 
     auto& player = panel.addComponent<engine::VideoPlayer>();
