@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -74,6 +76,24 @@ TEST_F(CurrencyBar, CountsUpWithTheWalletAndEndsOnTheRealAmount) {
     }
     EXPECT_EQ(shown, (Texts{"0", "1.23a", "2.47a", "3.70a", "4.94a", "6.17a", "7.40a", "8.64a",
                             "9.87a", "11.10a", "12.30a"}));
+}
+
+// The counting shows as a beat: the amount swells while it changes and settles at its size.
+TEST_F(CurrencyBar, ACountingAmountSwellsAndSettles) {
+    const auto scale = [this] { return bar->moneyText->transform().localScale().x; };
+    world.frames(30);
+    EXPECT_EQ(scale(), 1.0f);  // the first amount shown does not swell
+    world.data().addMoney(12345);
+    float largest = 1;
+    for (int frame = 0; frame < 45; ++frame) {
+        world.frames(1);
+        largest = std::max(largest, scale());
+        EXPECT_LE(scale(), 1 + CurrencyPnlCtrl::kSwell + 1e-4f);
+    }
+    EXPECT_GT(largest, 1 + CurrencyPnlCtrl::kSwell * 0.8f);
+    EXPECT_EQ(scale(), 1.0f);
+    EXPECT_EQ(bar->shardText->transform().localScale().x, 1.0f);  // the shards did not change
+    EXPECT_EQ(money(), "12.30a");
 }
 
 TEST_F(CurrencyBar, SlidesOffTheScreenAndBackStayingActiveAndKeepingItsTexts) {
