@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/ContentBake.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -98,12 +99,12 @@ std::unique_ptr<GameSetup> GameSetup::open(const Options& options, std::string& 
     // What earlier runs scheduled is still waiting, as on a device.
     runtime.notifications().keepIn(options.dataDir);
     engine::NumberCulture::setCurrent(NumberCultureSetting::resolve(setup->prefs_.get()));
-    // What is made by code (pictures, sounds) is kept in the data directory from one start
-    // to the next; a write a killed game left unfinished goes.
+    // What is made by code (pictures, sounds) comes with the build, or is kept in the data
+    // directory from one start to the next; a write a killed game left unfinished goes.
     const std::filesystem::path cacheDir = options.dataDir / "cache";
     engine::AtomicFile::removeStaleTemporaries(cacheDir);
-    runtime.app().contentCache =
-        std::make_shared<engine::ContentCache>(cacheDir, engine::ContentCache::programStamp());
+    runtime.app().contentCache = std::make_shared<engine::ContentCache>(
+        cacheDir, engine::ContentCache::programStamp(), shippedContentDir());
     // The music and effects the scenes ask for by name, made before any scene loads.
     platform::registerSounds(runtime.audio().clips(), runtime.app().contentCache);
 

@@ -75,6 +75,9 @@ std::string usage() {
            "  --gallery DIR        write one PNG per screen (title, museum, menus, dialogs,\n"
            "                       the projection show, a meteor, a heart) at 1080x1920 into\n"
            "                       DIR, in a fresh museum of its own, then exit\n"
+           "  --bake-content DIR   make the generated pictures and sounds into DIR for this\n"
+           "                       binary (the build does this into content/ beside it, so\n"
+           "                       even a first start reads them), then exit\n"
            "\n"
            "--window, --screenshot, --at, --script, --frames-report, --unpaced, --quit-after\n"
            "and --language need a window; --seconds and --summary-json need --headless.\n"
@@ -167,6 +170,9 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         } else if (flag == "--gallery") {
             if (!value(v) || v.empty()) return fail("--gallery needs a directory");
             o.gallery = v;
+        } else if (flag == "--bake-content") {
+            if (!value(v) || v.empty()) return fail("--bake-content needs a directory");
+            o.bakeContent = v;
         } else {
             return fail("unknown option '" + flag + "' (see --help)");
         }

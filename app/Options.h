@@ -34,6 +34,8 @@ struct Options {
     std::string language;  // windowed: text faces for ja, en, zhtw or ko; empty = the game's
     // Write one PNG per screen of the game into this directory at 1080 x 1920, then exit.
     std::optional<std::filesystem::path> gallery;
+    // Make the generated pictures and sounds into this directory, then exit (the build does).
+    std::optional<std::filesystem::path> bakeContent;
     bool dataDirGiven = false;  // --data-dir was on the command line (the gallery keeps its own)
     // The lowest level written to stderr; none = warn headless (a summary follows the run),
     // info in a window.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ContentBake.h"
 #include "app/HeadlessRun.h"
 #include "app/Options.h"
 #include "engine/core/Log.h"
@@ -36,6 +37,14 @@ int main(int argc, char** argv) {
         return 0;
     }
     engine::Log::setStderrLevel(effectiveLogLevel(options));
+    if (options.bakeContent) {
+        std::string error;
+        if (!bakeContent(*options.bakeContent, error)) {
+            std::fprintf(stderr, "lumenhall: --bake-content: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
     if (!options.headless) {
 #ifdef LUMENHALL_WITH_PLATFORM
         return runWindowedGame(options);

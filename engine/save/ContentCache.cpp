@@ -112,8 +112,9 @@ int buildIdOf(dl_phdr_info* info, size_t, void* out) {
 
 }  // namespace
 
-ContentCache::ContentCache(std::filesystem::path dir, std::string stamp)
-    : dir_(std::move(dir)), stamp_(std::move(stamp)) {}
+ContentCache::ContentCache(std::filesystem::path dir, std::string stamp,
+                           std::filesystem::path shipped)
+    : dir_(std::move(dir)), stamp_(std::move(stamp)), shipped_(std::move(shipped)) {}
 
 std::string ContentCache::programStamp() {
     static const std::string stamp = [] {
@@ -124,14 +125,18 @@ std::string ContentCache::programStamp() {
     return stamp;
 }
 
-std::filesystem::path ContentCache::fileOf(std::string_view name) const {
-    return dir_ / (std::string(name) + ".bin");
-}
-
 std::optional<std::vector<uint8_t>> ContentCache::load(std::string_view name,
                                                        std::optional<std::size_t> size) const {
     if (stamp_.empty() || !plainName(name)) return std::nullopt;
-    Fd file{::open(fileOf(name).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
+    const std::string file = std::string(name) + ".bin";
+    if (auto kept = loadFrom(dir_ / file, size)) return kept;
+    if (!shipped_.empty()) return loadFrom(shipped_ / file, size);
+    return std::nullopt;
+}
+
+std::optional<std::vector<uint8_t>> ContentCache::loadFrom(const std::filesystem::path& path,
+                                                           std::optional<std::size_t> size) const {
+    Fd file{::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
     if (file.fd < 0) return std::nullopt;
     struct stat st {};
     if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
@@ -164,6 +169,7 @@ bool ContentCache::store(std::string_view name, std::span<const uint8_t> bytes) 
     if (stamp_.empty() || !plainName(name)) return false;
     static std::atomic<bool> complained = false;
     const auto fail = [&](const std::string& why) {
+        storeFailed_ = true;
         if (!complained.exchange(true)) {
             Log::warn("Content cache: " + why + " (the next start makes it again)");
         }
@@ -193,9 +199,10 @@ bool ContentCache::store(std::string_view name, std::span<const uint8_t> bytes) 
         ::unlink(temporary.c_str());
         return fail("cannot write " + temporary.string());
     }
-    if (::rename(temporary.c_str(), fileOf(name).c_str()) != 0) {
+    const std::filesystem::path target = dir_ / (std::string(name) + ".bin");
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
         ::unlink(temporary.c_str());
-        return fail("cannot replace " + fileOf(name).string());
+        return fail("cannot replace " + target.string());
     }
     return true;
 }

@@ -9,6 +9,7 @@
 // not flushed to the disk (a file torn by a crash fails its checksum and is made again), and a
 // cache that cannot be written costs the next start its time, nothing else.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -26,14 +27,15 @@ class ContentCache {
 public:
     // Files go to `dir` (made when first written); `stamp` tells one program's files from
     // another's. An empty stamp keeps nothing: without it, files of another build could not be
-    // told apart.
-    ContentCache(std::filesystem::path dir, std::string stamp);
+    // told apart. `shipped`, when given, is a directory of files made when the game was built
+    // (read only): what `dir` lacks is looked for there.
+    ContentCache(std::filesystem::path dir, std::string stamp, std::filesystem::path shipped = {});
 
     const std::filesystem::path& dir() const { return dir_; }
     const std::string& stamp() const { return stamp_; }
 
     // The bytes stored under `name` by this program, when they are whole (and `size` long,
-    // when it is given).
+    // when it is given): from `dir`, else from the shipped directory.
     std::optional<std::vector<uint8_t>> load(std::string_view name,
                                              std::optional<std::size_t> size = {}) const;
     // Keeps `bytes` under `name`, replacing what was there in one step; false (logged once per
@@ -58,14 +60,20 @@ public:
         return store(name, {reinterpret_cast<const uint8_t*>(values.data()), values.size_bytes()});
     }
 
+    // Whether a store of this cache has failed so far.
+    bool storeFailed() const { return storeFailed_.load(); }
+
     // The running program's build id in hex (empty when the linker gave it none).
     static std::string programStamp();
 
 private:
-    std::filesystem::path fileOf(std::string_view name) const;
+    std::optional<std::vector<uint8_t>> loadFrom(const std::filesystem::path& file,
+                                                 std::optional<std::size_t> size) const;
 
     std::filesystem::path dir_;
     std::string stamp_;
+    std::filesystem::path shipped_;
+    mutable std::atomic<bool> storeFailed_ = false;
 };
 
 }  // namespace engine

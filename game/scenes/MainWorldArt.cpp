@@ -338,6 +338,11 @@ void paintPlanet(std::vector<uint8_t>& px, int w, int h, int threads) {
     });
 }
 
+// The name the content cache keeps a planet picture of `w` x `h` under.
+std::string planetEntry(int w, int h) {
+    return "planet-" + std::to_string(w) + "x" + std::to_string(h);
+}
+
 // The shared picture's painting on a worker, while it runs.
 std::shared_future<void>& fullPainting() {
     static std::shared_future<void> running;
@@ -351,8 +356,8 @@ void paintPlanetSoon(engine::Texture& t, std::weak_ptr<engine::Texture> later, b
                      std::shared_ptr<const engine::ContentCache> cache) {
     constexpr int kCoarse = 4;
     const int w = t.width(), h = t.height();
-    // What an earlier start painted, when it kept it.
-    const std::string entry = "planet-" + std::to_string(w) + "x" + std::to_string(h);
+    // What an earlier start (or the build) painted, when it kept it.
+    const std::string entry = planetEntry(w, h);
     if (cache) {
         if (std::optional<std::vector<uint8_t>> kept =
                 cache->load(entry, static_cast<std::size_t>(w) * h * 4)) {
@@ -451,6 +456,12 @@ std::shared_ptr<engine::Texture> planetSurfaceTexture(
 void awaitPlanetSurface() {
     const std::shared_future<void> running = fullPainting();
     if (running.valid()) running.wait();
+}
+
+void keepPlanetSurface(const engine::ContentCache& cache) {
+    const std::string entry = planetEntry(kPlanetWidth, kPlanetHeight);
+    if (cache.load(entry, static_cast<std::size_t>(kPlanetWidth) * kPlanetHeight * 4)) return;
+    cache.store(entry, planetSurfacePixels());
 }
 
 std::vector<uint8_t> planetSurfacePixels() {

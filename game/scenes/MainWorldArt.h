@@ -35,6 +35,9 @@ void awaitPlanetSurface();
 // The full picture's pixels (RGBA, top row first), painted on the calling thread and
 // its helpers.
 std::vector<uint8_t> planetSurfacePixels();
+// Paints the full picture into `cache` (unless it is there already), where the shared one is
+// read from instead of being painted.
+void keepPlanetSurface(const engine::ContentCache& cache);
 
 // The ringlets of the planet's ring from its inner edge (u = 0) to its outer one
 // (u = 1), colour and cover; for ringMesh's UVs. Shared, painted when first drawn.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
 
 #include "engine/save/ContentCache.h"
 
@@ -114,14 +115,14 @@ float skyStarLight(const SkyStarLayer& layer, const std::vector<SkyStar>& stars,
     return light;
 }
 
-std::vector<SkyStar> skyStarsOf(const SkyStarLayer& layer, const std::string& entry,
-                                const engine::ContentCache* cache) {
+std::vector<SkyStar> skyStarsOf(std::size_t layer, const engine::ContentCache* cache) {
+    const std::string entry = "sky-stars-" + std::to_string(layer);
     if (cache) {
         if (std::optional<std::vector<SkyStar>> kept = cache->loadArray<SkyStar>(entry)) {
             return std::move(*kept);
         }
     }
-    std::vector<SkyStar> stars = findSkyStars(layer);
+    std::vector<SkyStar> stars = findSkyStars(kSkyStarLayers[layer]);
     if (cache) cache->storeArray<SkyStar>(entry, stars);
     return stars;
 }

@@ -6,8 +6,8 @@
 // `scale` can ever light a direction, a few thousand of the millions of cubes,
 // so the renderer draws just those instead of searching the grid per pixel.
 
+#include <cstddef>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "engine/math/Math.h"
@@ -41,10 +41,9 @@ struct SkyStar {
 // Every star of `layer` that lights some direction the sky shows (above the horizon's
 // fade-out), in no particular order.
 std::vector<SkyStar> findSkyStars(const SkyStarLayer& layer);
-// The same, read from `cache` under `entry` when an earlier start kept them there (and kept
-// there when found).
-std::vector<SkyStar> skyStarsOf(const SkyStarLayer& layer, const std::string& entry,
-                                const engine::ContentCache* cache);
+// The stars of kSkyStarLayers[layer], read from `cache` when an earlier start (or the build)
+// kept them there, otherwise found (and kept there).
+std::vector<SkyStar> skyStarsOf(std::size_t layer, const engine::ContentCache* cache);
 
 // The light of `layer` along the unit direction `dir` (already turned by the sky's rotation):
 // 0 away from every star, up to the star's brightness at its centre.

@@ -434,7 +434,7 @@ void GlRenderer::uploadSkyStars(const engine::ContentCache* cache) {
     std::vector<float> vertices;
     for (std::size_t l = 0; l < std::size(kSkyStarLayers); ++l) {
         const SkyStarLayer& layer = kSkyStarLayers[l];
-        std::vector<SkyStar> stars = skyStarsOf(layer, "sky-stars-" + std::to_string(l), cache);
+        std::vector<SkyStar> stars = skyStarsOf(l, cache);
         skyLayers_[l].first = static_cast<GLint>(vertices.size() / 5);
         skyLayers_[l].count = static_cast<GLsizei>(stars.size());
         for (const SkyStar& star : stars) {

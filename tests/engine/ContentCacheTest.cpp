@@ -46,6 +46,24 @@ TEST(ContentCache, KeepsWhatItMadeForTheSameProgramOnly) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
+// What the build made is read where the data directory has nothing; what the game keeps goes
+// to the data directory only, and is read first.
+TEST(ContentCache, ReadsWhatTheBuildShippedWhereItKeepsNothingOfItsOwn) {
+    TempDir scratch;
+    const fs::path shipped = scratch.path() / "content", kept = scratch.path() / "cache";
+    ASSERT_TRUE(ContentCache(shipped, "build-a").store("icons-128", picture(64)));
+
+    const ContentCache cache(kept, "build-a", shipped);
+    EXPECT_EQ(cache.load("icons-128"), picture(64));
+    EXPECT_FALSE(ContentCache(kept, "build-b", shipped).load("icons-128"));  // another build's
+    EXPECT_FALSE(fs::exists(kept));
+
+    ASSERT_TRUE(cache.store("icons-128", picture(32)));
+    EXPECT_EQ(cache.load("icons-128"), picture(32));
+    EXPECT_EQ(ContentCache(shipped, "build-a").load("icons-128"), picture(64));
+    EXPECT_FALSE(cache.storeFailed());
+}
+
 TEST(ContentCache, ArraysOfPlainValuesComeBackAsTheyWent) {
     TempDir scratch;
     const ContentCache cache(scratch.path(), "build-a");
@@ -113,6 +131,7 @@ TEST(ContentCache, ADirectoryThatCannotBeMadeCostsOnlyTheMaking) {
     writeFile(dir, "a file where the directory should be");
     const ContentCache cache(dir, "build-a");
     EXPECT_FALSE(cache.store("icons-128", picture(16)));
+    EXPECT_TRUE(cache.storeFailed());
     EXPECT_FALSE(cache.load("icons-128"));
     EXPECT_EQ(readFile(dir), "a file where the directory should be");
 }

@@ -167,11 +167,10 @@ TEST(GeneratedContent, ANextStartReadsWhatTheFirstKept) {
     ASSERT_TRUE(cache->storeArray<float>("sound-click", std::vector<float>(10, 0.5f)));
     EXPECT_EQ(next.find("click")->samples(), makeSound(Sound::Click).samples);
 
-    EXPECT_EQ(skyStarsOf(kSkyStarLayers[0], "stars", cache.get()).size(),
-              findSkyStars(kSkyStarLayers[0]).size());
+    EXPECT_EQ(skyStarsOf(0, cache.get()).size(), findSkyStars(kSkyStarLayers[0]).size());
     const std::vector<SkyStar> few = {{{1, 2, 3}, 0.5f}};
-    ASSERT_TRUE(cache->storeArray<SkyStar>("stars", few));
-    EXPECT_EQ(skyStarsOf(kSkyStarLayers[0], "stars", cache.get()).size(), 1u);
+    ASSERT_TRUE(cache->storeArray<SkyStar>("sky-stars-0", few));
+    EXPECT_EQ(skyStarsOf(0, cache.get()).size(), 1u);
 }
 
 // The star list lights every direction exactly as the grid does, looked up cube by cube.
