@@ -65,19 +65,23 @@ void SequenceNode::render(double t, bool before) {
         lastT_ = -1;
         return;
     }
+    const int splitBy = loops;
     Split to = split(t);
     if (lastT_ >= 0 && t < lastT_) {
         // Played backward by an outer sequence: go straight there.
         moveTo(timelineAt(to.loop, to.local));
     } else {
         // Forward, through the end of every loop passed on the way.
-        int first = lastT_ < 0 ? 0 : split(lastT_).loop;
+        int first = lastT_ < 0 ? 0 : lastLoop_;
+        if (lastT_ >= 0 && lastLoops_ != loops) first = split(lastT_).loop;
         for (int loop = first; loop <= to.loop && !stopped(); ++loop) {
             if (loop > first && loopType == LoopType::Restart) moveTo(kBeforeStart);
             moveTo(timelineAt(loop, loop == to.loop ? to.local : duration_));
         }
     }
     lastT_ = t;
+    lastLoop_ = to.loop;
+    lastLoops_ = splitBy;
 }
 
 double SequenceNode::timelineAt(int loop, double local) const {

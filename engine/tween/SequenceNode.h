@@ -51,6 +51,10 @@ private:
     double lastPlaced_ = 0;
     double cursor_ = kBeforeStart;  // timeline position the children show
     double lastT_ = -1;             // local time of the last render; -1 before any
+    // The loop lastT_ fell in, and the loop count it was split by (a count changed since, as
+    // finishing an endless sequence does, splits lastT_ again).
+    int lastLoop_ = 0;
+    int lastLoops_ = 0;
 };
 
 }  // namespace engine

@@ -68,7 +68,6 @@ void TweenNode::finish() {
 }
 
 void TweenNode::seek(double t) {
-    if (!ownTargetAlive() || stopped()) return;
     const bool before = t < 0;
     const double total = totalDuration();
     if (before) {
@@ -76,7 +75,10 @@ void TweenNode::seek(double t) {
     } else if (t >= total - kTimeSlack) {
         t = total;
     }
+    // Shown there already: nothing to do, whatever became of the target. Asked first, as a
+    // sequence seeks every step each frame and most of them rest before or after their turn.
     if (rendered_ && before == wasBefore_ && t == position_) return;
+    if (!ownTargetAlive() || stopped()) return;
     if (!begun_) {
         if (before) return;  // never reached: nothing to put back
         begun_ = true;

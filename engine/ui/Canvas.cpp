@@ -39,11 +39,32 @@ RectTransform& Canvas::rectTransform() {
     return object().addComponent<RectTransform>();
 }
 
+Canvas::Canvas() {
+    ++canvasChanges_;
+}
+
+Canvas::Canvas(CanvasMode m) : mode(m) {
+    ++canvasChanges_;
+}
+
+Canvas::~Canvas() {
+    ++canvasChanges_;
+}
+
 bool Canvas::isRoot() const {
+    // Asked every frame by the layout, the event system and the renderer; the answer can
+    // change only with a parent or with a canvas made or gone.
+    const RootStamp now{Transform::hierarchyChanges(), canvasChanges_};
+    if (rootKnownAt_ == now) return root_;
+    root_ = true;
     for (Object* p = object().parent(); p; p = p->parent()) {
-        if (p->getComponent<Canvas>()) return false;
+        if (p->getComponent<Canvas>()) {
+            root_ = false;
+            break;
+        }
     }
-    return true;
+    rootKnownAt_ = now;
+    return root_;
 }
 
 Canvas* Canvas::rootOf(const Object& object) {
@@ -59,14 +80,22 @@ void Canvas::fitToScreen(float w, float h) {
         scaleFactor_ = 1;
         return;
     }
-    float s = 1;
-    if (scaleWithScreen && referenceResolution.x > 0 && referenceResolution.y > 0 && w > 0 &&
-        h > 0) {
-        // Blend in log space, so halfway between two scales is their geometric mean.
-        float byWidth = std::log2(w / referenceResolution.x);
-        float byHeight = std::log2(h / referenceResolution.y);
-        s = std::exp2(lerp(byWidth, byHeight, clamp01(matchWidthOrHeight)));
+    // The same screen and settings as last time give the same factor; the logarithms are
+    // worked out again only when one of them changed.
+    const ScaleInputs inputs{w, h, referenceResolution, matchWidthOrHeight, scaleWithScreen};
+    if (!scaleFor_ || !(*scaleFor_ == inputs)) {
+        float s = 1;
+        if (scaleWithScreen && referenceResolution.x > 0 && referenceResolution.y > 0 && w > 0 &&
+            h > 0) {
+            // Blend in log space, so halfway between two scales is their geometric mean.
+            float byWidth = std::log2(w / referenceResolution.x);
+            float byHeight = std::log2(h / referenceResolution.y);
+            s = std::exp2(lerp(byWidth, byHeight, clamp01(matchWidthOrHeight)));
+        }
+        fittedScale_ = s;
+        scaleFor_ = inputs;
     }
+    const float s = fittedScale_;
     scaleFactor_ = s;
     RectTransform& r = rectTransform();
     const Vec2 centre{0.5f, 0.5f};

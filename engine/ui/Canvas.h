@@ -27,8 +27,9 @@ enum class CanvasMode { ScreenSpace, WorldSpace };
 
 class Canvas : public Component {
 public:
-    Canvas() = default;
-    explicit Canvas(CanvasMode m) : mode(m) {}
+    Canvas();
+    explicit Canvas(CanvasMode m);
+    ~Canvas() override;
 
     CanvasMode mode = CanvasMode::ScreenSpace;
     // Screen-space roots draw in increasing sorting order (later roots on top).
@@ -71,6 +72,31 @@ private:
         std::uint64_t hierarchy = 0, rectangles = 0;
         bool operator==(const LayoutStamp&) const = default;
     };
+    // Counts every canvas made and gone, in every runtime: whether a canvas is a root changes
+    // only with this or with the hierarchy.
+    static inline std::uint64_t canvasChanges_ = 0;
+    struct RootStamp {
+        std::uint64_t hierarchy = 0, canvases = 0;
+        bool operator==(const RootStamp&) const = default;
+    };
+    mutable std::optional<RootStamp> rootKnownAt_;  // when root_ was last worked out
+    mutable bool root_ = true;
+
+    // What the scale factor was last fitted to, and the factor (exact: the same inputs give the
+    // same result).
+    struct ScaleInputs {
+        float w = 0, h = 0;
+        Vec2 reference;
+        float match = 0;
+        bool scaleWithScreen = true;
+        bool operator==(const ScaleInputs& o) const {
+            return w == o.w && h == o.h && reference == o.reference && match == o.match &&
+                   scaleWithScreen == o.scaleWithScreen;
+        }
+    };
+    std::optional<ScaleInputs> scaleFor_;
+    float fittedScale_ = 1;
+
     float scaleFactor_ = 1;
     std::optional<LayoutStamp> laidOut_;  // what the rectangles below were last laid out at
 };
