@@ -291,17 +291,19 @@ bool AtomicFile::writeUnsynced(std::string_view bytes, bool keepReplaced,
     fs::path temp;
     if (!writeTemporary(dir_, name_, bytes, temp, error, false)) return false;
     reachedStep("temporary written", path());
-    if (!exists()) {
-        if (::rename(temp.c_str(), path().c_str()) != 0) {
-            error = "cannot replace " + name_ + ": " + lastErrno();
-            ::unlink(temp.c_str());
-            return false;
-        }
-        reachedStep("renamed", path());
-        return true;
-    }
+    // Swapped straight away: the file is there on every save but the first, and the swap
+    // itself says when it is not, so no look beforehand costs a call each time.
     if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path().c_str(), RENAME_EXCHANGE) != 0) {
         const int why = errno;
+        if (why == ENOENT) {  // the temporary is ours, so the file is what is missing
+            if (::rename(temp.c_str(), path().c_str()) != 0) {
+                error = "cannot replace " + name_ + ": " + lastErrno();
+                ::unlink(temp.c_str());
+                return false;
+            }
+            reachedStep("renamed", path());
+            return true;
+        }
         ::unlink(temp.c_str());
         // A file system that cannot swap names: the ordinary way, without the waits.
         if (why == EINVAL || why == ENOSYS || why == ENOTSUP) return writeVia(bytes, false, error);
