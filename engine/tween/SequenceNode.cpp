@@ -41,13 +41,13 @@ void SequenceNode::place(double at, const std::shared_ptr<TweenNode>& child) {
                                       return start < placed->startInParent;
                                   });
     children_.insert(after, child);
-    duration_ = std::max(duration_, child->startInParent + child->totalDuration());
+    loopDuration_ = std::max(loopDuration_, child->startInParent + child->totalDuration());
     lastPlaced_ = std::max(0.0, at);
 }
 
 void SequenceNode::extendTo(double end) {
     checkOpen();
-    duration_ = std::max(duration_, end);
+    loopDuration_ = std::max(loopDuration_, end);
 }
 
 void SequenceNode::begin() {
@@ -76,7 +76,7 @@ void SequenceNode::render(double t, bool before) {
         if (lastT_ >= 0 && lastLoops_ != loops) first = split(lastT_).loop;
         for (int loop = first; loop <= to.loop && !stopped(); ++loop) {
             if (loop > first && loopType == LoopType::Restart) moveTo(kBeforeStart);
-            moveTo(timelineAt(loop, loop == to.loop ? to.local : duration_));
+            moveTo(timelineAt(loop, loop == to.loop ? to.local : loopDuration_));
         }
     }
     lastT_ = t;
@@ -85,10 +85,10 @@ void SequenceNode::render(double t, bool before) {
 }
 
 double SequenceNode::timelineAt(int loop, double local) const {
-    if (duration_ <= 0) return 0;
-    double p = playsBackward(loop) ? duration_ - local : local;
+    if (loopDuration_ <= 0) return 0;
+    double p = playsBackward(loop) ? loopDuration_ - local : local;
     if (curve == Ease::Linear) return p;  // exact: no round trip through float
-    return duration_ * engine::ease(curve, static_cast<float>(p / duration_));
+    return loopDuration_ * engine::ease(curve, static_cast<float>(p / loopDuration_));
 }
 
 void SequenceNode::moveTo(double x) {
@@ -117,7 +117,7 @@ void SequenceNode::showChildrenAt(double x, bool forward) {
     const std::size_t count = children_.size();
     for (std::size_t i = 0; i < count && !stopped(); ++i) {
         TweenNode& child = *children_[forward ? i : count - 1 - i];
-        child.seek(x - child.startInParent);
+        if (!child.showsAlready(x - child.startInParent)) child.seek(x - child.startInParent);
     }
 }
 

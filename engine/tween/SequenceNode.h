@@ -19,7 +19,6 @@ public:
     SequenceNode() { curve = Ease::Linear; }
     ~SequenceNode() override;
 
-    double loopDuration() const override { return duration_; }
     bool targetsAlive() const override;
 
     // Puts `child` at `at` seconds (its own delay moves it later). Throws
@@ -47,7 +46,6 @@ private:
 
     std::vector<std::shared_ptr<TweenNode>> children_;  // by start, then in the order placed
     std::vector<double> events_;                        // every child's start and end, sorted
-    double duration_ = 0;
     double lastPlaced_ = 0;
     double cursor_ = kBeforeStart;  // timeline position the children show
     double lastT_ = -1;             // local time of the last render; -1 before any

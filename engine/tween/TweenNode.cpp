@@ -6,14 +6,6 @@
 
 namespace engine {
 
-double TweenNode::totalDuration() const {
-    double pass = loopDuration();
-    // A tween of no length has nothing to repeat: it ends as soon as it starts.
-    if (pass <= 0) return 0;
-    if (loops < 0) return std::numeric_limits<double>::infinity();
-    return pass * std::max(loops, 1);
-}
-
 void TweenNode::setTarget(const void* key, std::weak_ptr<const char> life) {
     targetKey_ = key;
     targetLife_ = std::move(life);
@@ -68,17 +60,13 @@ void TweenNode::finish() {
 }
 
 void TweenNode::seek(double t) {
-    const bool before = t < 0;
-    const double total = totalDuration();
-    if (before) {
-        t = 0;
-    } else if (t >= total - kTimeSlack) {
-        t = total;
-    }
-    // Shown there already: nothing to do, whatever became of the target. Asked first, as a
-    // sequence seeks every step each frame and most of them rest before or after their turn.
-    if (rendered_ && before == wasBefore_ && t == position_) return;
+    // Shown there already: nothing to do, whatever became of the target.
+    if (showsAlready(t)) return;
     if (!ownTargetAlive() || stopped()) return;
+    const double total = totalDuration();
+    const Shown at = shownAt(t);
+    const bool before = at.before;
+    t = at.t;
     if (!begun_) {
         if (before) return;  // never reached: nothing to put back
         begun_ = true;
@@ -105,9 +93,9 @@ void ValueNode::render(double t, bool before) {
     float fraction = 1;
     if (before) {
         fraction = 0;
-    } else if (duration_ > 0) {
+    } else if (loopDuration_ > 0) {
         Split at = split(t);
-        fraction = static_cast<float>(at.local / duration_);
+        fraction = static_cast<float>(at.local / loopDuration_);
         if (playsBackward(at.loop)) fraction = 1 - fraction;
     }
     apply_(engine::ease(curve, fraction));

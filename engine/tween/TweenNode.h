@@ -7,8 +7,10 @@
 // local time means "before the node starts", which a sequence uses to put a
 // child back to its start values when it loops or plays backward.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 
 #include "engine/tween/Ease.h"
@@ -34,8 +36,15 @@ public:
     int64_t createdFrame = 0;  // frame it was made in: its clock starts with the next one
     double startInParent = 0;  // where it sits on its sequence's timeline
 
-    virtual double loopDuration() const = 0;
-    double totalDuration() const;
+    // Seconds of one loop; set by the kind of node (a sequence grows as steps go in).
+    double loopDuration() const { return loopDuration_; }
+    double totalDuration() const {
+        const double pass = loopDuration_;
+        // A tween of no length has nothing to repeat: it ends as soon as it starts.
+        if (pass <= 0) return 0;
+        if (loops < 0) return std::numeric_limits<double>::infinity();
+        return pass * std::max(loops, 1);
+    }
 
     void setTarget(const void* key, std::weak_ptr<const char> life);
     bool targets(const void* key) const { return key && key == targetKey_; }
@@ -67,8 +76,16 @@ public:
     // Shows the node at local time `t` (negative: before it starts), firing the
     // completion when it reaches its end moving forward.
     void seek(double t);
+    // Seeking to `t` would change nothing: the node is shown there already. A sequence asks
+    // before it seeks each step, as most steps rest before or after their turn.
+    bool showsAlready(double t) const {
+        const Shown at = shownAt(t);
+        return rendered_ && at.before == wasBefore_ && at.t == position_;
+    }
 
 protected:
+    double loopDuration_ = 0;  // seconds of one loop
+
     struct Split {
         int loop;
         double local;  // 0..loopDuration() within that loop
@@ -84,6 +101,18 @@ protected:
     virtual void render(double t, bool before) = 0;
 
 private:
+    // Where seek(t) shows the node: before it starts, or at a local time within its length
+    // (the end when it is within kTimeSlack of it).
+    struct Shown {
+        bool before;
+        double t;
+    };
+    Shown shownAt(double t) const {
+        if (t < 0) return {true, 0};
+        const double total = totalDuration();
+        return {false, t >= total - kTimeSlack ? total : t};
+    }
+
     std::weak_ptr<TweenNode> parent_;
     TweenNode* parentNode_ = nullptr;  // the node parent_ watches, read while it lives
     const void* targetKey_ = nullptr;
@@ -107,11 +136,9 @@ private:
 class ValueNode : public TweenNode {
 public:
     ValueNode(float duration, std::function<void()> capture, std::function<void(float)> apply)
-        : duration_(duration > 0 ? duration : 0),
-          capture_(std::move(capture)),
-          apply_(std::move(apply)) {}
-
-    double loopDuration() const override { return duration_; }
+        : capture_(std::move(capture)), apply_(std::move(apply)) {
+        loopDuration_ = duration > 0 ? duration : 0;
+    }
 
 protected:
     void begin() override {
@@ -120,7 +147,6 @@ protected:
     void render(double t, bool before) override;
 
 private:
-    double duration_;
     std::function<void()> capture_;
     std::function<void(float)> apply_;
 };
