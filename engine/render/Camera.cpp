@@ -18,11 +18,10 @@ void Camera::onDisable() {
 }
 
 Camera* Camera::main(Runtime& runtime) {
-    auto cameras = EnabledSet<Camera>::of(runtime);
-    for (Camera* c : cameras) {
-        if (c->isMain) return c;
-    }
-    return cameras.empty() ? nullptr : cameras.front();
+    // Looked up every frame (billboards, face-camera canvases): no copy of the list.
+    if (Camera* main = EnabledSet<Camera>::first(runtime, [](const Camera& c) { return c.isMain; }))
+        return main;
+    return EnabledSet<Camera>::first(runtime, [](const Camera&) { return true; });
 }
 
 Mat4 Camera::viewMatrix() const {

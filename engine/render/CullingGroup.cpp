@@ -112,6 +112,7 @@ void CullingGroup::update() {
 
 void CullingGroup::updateAll(Runtime& runtime) {
     std::vector<CullingGroup*> mine;
+    mine.reserve(groups().size());
     for (CullingGroup* g : groups()) {
         if (&g->runtime_ == &runtime) mine.push_back(g);
     }

@@ -23,10 +23,21 @@ public:
     // Those of `runtime`, copied: callers may enable or disable others meanwhile.
     static std::vector<T*> of(const Runtime& runtime) {
         std::vector<T*> out;
+        out.reserve(list().size());  // one allocation, however many there are
         for (T* item : list()) {
             if (&item->runtime() == &runtime) out.push_back(item);
         }
         return out;
+    }
+
+    // The first of `runtime` for which `pick` holds, or nullptr: a look-up with no copy, for a
+    // `pick` that only reads (it must enable or disable nothing).
+    template <class Pick>
+    static T* first(const Runtime& runtime, Pick pick) {
+        for (T* item : list()) {
+            if (&item->runtime() == &runtime && pick(*item)) return item;
+        }
+        return nullptr;
     }
 
 private:

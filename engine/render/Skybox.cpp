@@ -13,10 +13,9 @@ void Skybox::onDisable() {
 }
 
 Material* Skybox::current(Runtime& runtime) {
-    for (Skybox* s : EnabledSet<Skybox>::of(runtime)) {
-        if (s->material) return s->material.get();
-    }
-    return nullptr;
+    Skybox* shown =
+        EnabledSet<Skybox>::first(runtime, [](const Skybox& s) { return s.material != nullptr; });
+    return shown ? shown->material.get() : nullptr;
 }
 
 }  // namespace engine
