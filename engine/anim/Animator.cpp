@@ -43,12 +43,19 @@ const AnimatorState* Animator::find(std::string_view name) const {
 }
 
 float Animator::normalizedTime() const {
-    const AnimatorState* s = find(current_);
+    const AnimatorState* s = playingState();
     if (!s || !s->clip || s->clip->length <= 0) return 0;
     return time_ / s->clip->length;
 }
 
+const AnimatorState* Animator::playingState() const {
+    // Every state entered came from find(), which gives the first of its name; states are only
+    // ever added after it, so the index still names what find(current_) would give.
+    return begun_ ? &states_[enteredIndex_] : find(current_);
+}
+
 void Animator::enter(const AnimatorState& state, float seconds) {
+    enteredIndex_ = static_cast<std::size_t>(&state - states_.data());
     current_ = state.name;
     time_ = seconds;
     endReported_ = false;
@@ -91,6 +98,7 @@ void Animator::update() {
 }
 
 bool Animator::takeTransition() {
+    if (triggers_.empty()) return false;  // every transition waits for a trigger
     // Own state's transitions first, then those from any state, each in the order added.
     for (int pass = 0; pass < 2; ++pass) {
         for (const Transition& t : transitions_) {
@@ -110,7 +118,7 @@ bool Animator::takeTransition() {
 void Animator::advance(float dt) {
     if (!playing_) return;
     if (takeTransition()) return;
-    const AnimatorState* s = find(current_);
+    const AnimatorState* s = playingState();
     if (!s || !s->clip) return;
     const AnimationClip& clip = *s->clip;
     float before = time_;
@@ -156,7 +164,7 @@ void Animator::advance(float dt) {
 }
 
 void Animator::applyPose() {
-    const AnimatorState* s = find(current_);
+    const AnimatorState* s = playingState();
     if (!s || !s->clip) return;
     float t = time_;
     if (s->clip->loop && s->clip->length > 0) t = std::fmod(time_, s->clip->length);

@@ -71,6 +71,8 @@ private:
         std::string from, trigger, to;
     };
     const AnimatorState* find(std::string_view name) const;
+    // find(current_), without the walk through the names.
+    const AnimatorState* playingState() const;
     void enter(const AnimatorState& state, float seconds);
     bool takeTransition();
     void applyPose();
@@ -80,7 +82,8 @@ private:
     std::vector<Transition> transitions_;
     std::vector<std::string> triggers_;
     std::string current_;
-    float time_ = 0;  // seconds into the current state
+    float time_ = 0;                // seconds into the current state
+    std::size_t enteredIndex_ = 0;  // in states_, of the state last entered (once begun_)
     bool playing_ = false;
     bool begun_ = false;        // a state was entered (start() leaves it alone)
     bool endReported_ = false;  // the current non-looping state's end was pushed
