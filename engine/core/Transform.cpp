@@ -15,6 +15,14 @@ const Mat4& Transform::worldMatrix() const {
     return world_;
 }
 
+const Mat4& Transform::worldInverse() const {
+    if (!(kept_ & kInverse)) {
+        worldInverse_ = worldMatrix().inverse();
+        kept_ |= kInverse;
+    }
+    return worldInverse_;
+}
+
 Quat Transform::rotation() const {
     if (!parent_) {
         kept_ |= kRotation;  // read by those below: a change here must reach them
@@ -56,8 +64,7 @@ void Transform::setLocalEulerAngles(Vec3 deg) {
 }
 
 void Transform::setPosition(Vec3 world) {
-    setLocal(localPosition_,
-             parent_ ? parent_->worldMatrix().inverse().transformPoint(world) : world);
+    setLocal(localPosition_, parent_ ? parent_->worldInverse().transformPoint(world) : world);
 }
 
 void Transform::setRotation(Quat world) {

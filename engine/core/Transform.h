@@ -50,9 +50,7 @@ public:
     Mat4 localMatrix() const { return Mat4::trs(localPosition_, localRotation_, localScale_); }
     Mat4 localToWorldMatrix() const { return worldMatrix(); }
     Vec3 transformPoint(Vec3 local) const { return worldMatrix().transformPoint(local); }
-    Vec3 inverseTransformPoint(Vec3 world) const {
-        return worldMatrix().inverse().transformPoint(world);
-    }
+    Vec3 inverseTransformPoint(Vec3 world) const { return worldInverse().transformPoint(world); }
 
     Transform* parent() const { return parent_; }
     // Keeps the world position, rotation and scale when `worldPositionStays`.
@@ -85,8 +83,12 @@ private:
     // The world values kept, each valid while its bit is set. A bit set here is set on every
     // transform above too (each is worked out from its parent's), so a change that finds
     // every bit already clear has nothing further down to clear.
-    enum Kept : std::uint8_t { kMatrix = 1, kRotation = 2, kScale = 4 };
+    enum Kept : std::uint8_t { kMatrix = 1, kRotation = 2, kScale = 4, kInverse = 8 };
     const Mat4& worldMatrix() const;
+    // The inverse of worldMatrix(), for world positions set below this transform: kept like
+    // the matrix (kInverse is set only with kMatrix), as a child walking the floor asks for it
+    // every frame while its parent stays put.
+    const Mat4& worldInverse() const;
     // This transform's local values or its parent changed: what is kept here and below goes.
     void moved();
     // A value set to exactly what it holds (bit for bit) changes nothing and keeps what is kept.
@@ -106,6 +108,7 @@ private:
 
     mutable std::uint8_t kept_ = 0;
     mutable Mat4 world_;
+    mutable Mat4 worldInverse_;
     mutable Quat worldRotation_;
     mutable Vec3 worldScale_;
     // The last Euler angles set and their rotation, so a pose held frame after frame skips
