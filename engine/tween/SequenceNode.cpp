@@ -114,10 +114,15 @@ void SequenceNode::moveTo(double x) {
 void SequenceNode::showChildrenAt(double x, bool forward) {
     // Forward in start order, so a step that ends here finishes before the next
     // one begins; backward in reverse, so earlier steps are put back last.
+    // Only a step that is seeked runs code that could kill the sequence, so the check follows
+    // each seek rather than each step.
+    if (stopped()) return;
     const std::size_t count = children_.size();
-    for (std::size_t i = 0; i < count && !stopped(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         TweenNode& child = *children_[forward ? i : count - 1 - i];
-        if (!child.showsAlready(x - child.startInParent)) child.seek(x - child.startInParent);
+        if (child.showsAlready(x - child.startInParent)) continue;
+        child.seek(x - child.startInParent);
+        if (stopped()) return;
     }
 }
 
