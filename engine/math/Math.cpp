@@ -32,14 +32,27 @@ Quat Quat::euler(float xDeg, float yDeg, float zDeg) {
            aboutUnitAxis(zDeg, Vec3::forward());
 }
 
+namespace {
+// An angle in degrees brought into [0, 360).
+float wrapDegrees(float deg) {
+    float d = std::fmod(deg, 360.0f);
+    if (d < 0) d += 360.0f;
+    if (d >= 359.9995f) d = 0;
+    return d;
+}
+}  // namespace
+
+float Quat::eulerAngleY() const {
+    // The y of eulerAngles(), the same operations without the other two angles.
+    float sinX = 2.0f * (w * x - y * z);
+    float yRad = std::fabs(sinX) >= 0.99999f
+                     ? 2.0f * std::atan2(y, w)
+                     : std::atan2(2.0f * (w * y + x * z), 1.0f - 2.0f * (x * x + y * y));
+    return wrapDegrees(yRad * kRadToDeg);
+}
+
 Vec3 Quat::eulerAngles() const {
     // Inverse of euler(): q = Ry * Rx * Rz.
-    auto wrap = [](float deg) {
-        float d = std::fmod(deg, 360.0f);
-        if (d < 0) d += 360.0f;
-        if (d >= 359.9995f) d = 0;
-        return d;
-    };
     float sinX = 2.0f * (w * x - y * z);
     float xRad, yRad, zRad;
     if (std::fabs(sinX) >= 0.99999f) {
@@ -52,7 +65,8 @@ Vec3 Quat::eulerAngles() const {
         yRad = std::atan2(2.0f * (w * y + x * z), 1.0f - 2.0f * (x * x + y * y));
         zRad = std::atan2(2.0f * (w * z + x * y), 1.0f - 2.0f * (x * x + z * z));
     }
-    return {wrap(xRad * kRadToDeg), wrap(yRad * kRadToDeg), wrap(zRad * kRadToDeg)};
+    return {wrapDegrees(xRad * kRadToDeg), wrapDegrees(yRad * kRadToDeg),
+            wrapDegrees(zRad * kRadToDeg)};
 }
 
 Quat Quat::operator*(const Quat& o) const {

@@ -96,6 +96,7 @@ struct Quat {
     static Quat euler(Vec3 deg) { return euler(deg.x, deg.y, deg.z); }
     // Euler angles in degrees, each in [0, 360).
     Vec3 eulerAngles() const;
+    float eulerAngleY() const;  // eulerAngles().y, bit for bit, for less work
 
     Quat operator*(const Quat& o) const;
     Vec3 operator*(Vec3 v) const;

@@ -137,7 +137,7 @@ Vec3 NavAgent::advance(Vec3 from, float distance) {
 void NavAgent::turnTowards(Vec3 direction, float dt) {
     if (std::hypot(direction.x, direction.z) <= kReached) return;
     const float wanted = std::atan2(direction.x, direction.z) * kRadToDeg;  // forward is +z
-    const float facing = transform().eulerAngles().y;
+    const float facing = transform().rotation().eulerAngleY();
     float delta = std::remainder(wanted - facing, 360.0f);
     const float most = angularSpeed * dt;
     delta = std::clamp(delta, -most, most);
