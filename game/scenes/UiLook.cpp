@@ -55,6 +55,12 @@ struct Plate {
     Color glow{0, 0, 0, 0};  // a coloured light round the plate instead of a dark shadow
 };
 
+// A channel of 0..1 as a byte, to the nearest with halves up: what std::lround gives for these
+// values (the sum is exact in double), without a library call for each of the kit's pixels.
+uint8_t toByte(float v) {
+    return static_cast<uint8_t>(static_cast<int>(static_cast<double>(clamp01(v) * 255) + 0.5));
+}
+
 std::shared_ptr<engine::Sprite> drawPlate(const char* name, const Plate& p) {
     auto texture = std::make_shared<engine::Texture>(name, p.width, p.height);
     const Vec2 centre{p.width * 0.5f, p.height * 0.5f};
@@ -88,10 +94,10 @@ std::shared_ptr<engine::Sprite> drawPlate(const char* name, const Plate& p) {
                        (c.b * plateA + shade.b * k) / outA, outA};
             }
             const std::size_t i = (static_cast<std::size_t>(y) * p.width + x) * 4;
-            px[i] = static_cast<uint8_t>(std::lround(clamp01(out.r) * 255));
-            px[i + 1] = static_cast<uint8_t>(std::lround(clamp01(out.g) * 255));
-            px[i + 2] = static_cast<uint8_t>(std::lround(clamp01(out.b) * 255));
-            px[i + 3] = static_cast<uint8_t>(std::lround(clamp01(out.a) * 255));
+            px[i] = toByte(out.r);
+            px[i + 1] = toByte(out.g);
+            px[i + 2] = toByte(out.b);
+            px[i + 3] = toByte(out.a);
         }
     }
     texture->markChanged();
