@@ -12,6 +12,7 @@ SequenceNode::~SequenceNode() {
 
 bool SequenceNode::targetsAlive() const {
     if (!ownTargetAlive()) return false;
+    if (!targetBelow_) return true;  // asked every frame; most sequences tween untargeted values
     return std::all_of(children_.begin(), children_.end(),
                        [](const auto& child) { return child->targetsAlive(); });
 }
@@ -36,6 +37,8 @@ void SequenceNode::place(double at, const std::shared_ptr<TweenNode>& child) {
     child->startInParent = std::max(0.0, at) + child->delay;
     child->delay = 0;
     child->setParent(shared_from_this());
+    // This sequence is not inside another yet (checked above), so only it learns of the target.
+    if (child->hasTargetWithin()) targetBelow_ = true;
     auto after = std::upper_bound(children_.begin(), children_.end(), child->startInParent,
                                   [](double start, const std::shared_ptr<TweenNode>& placed) {
                                       return start < placed->startInParent;

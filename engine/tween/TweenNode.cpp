@@ -10,6 +10,11 @@ void TweenNode::setTarget(const void* key, std::weak_ptr<const char> life) {
     targetKey_ = key;
     targetLife_ = std::move(life);
     hasTarget_ = true;
+    // The sequences holding this node now have a target below them to watch.
+    for (TweenNode* node = this; !node->parent_.expired();) {
+        node = node->parentNode_;
+        node->targetBelow_ = true;
+    }
 }
 
 const TweenNode& TweenNode::root() const {

@@ -50,6 +50,9 @@ public:
     bool targets(const void* key) const { return key && key == targetKey_; }
     // This node's target and those of everything nested in it still exist.
     virtual bool targetsAlive() const { return ownTargetAlive(); }
+    // This node or one nested in it has a target: without one, nothing it plays can go away
+    // under it.
+    bool hasTargetWithin() const { return hasTarget_ || targetBelow_; }
 
     // Links.
     bool isNested() const { return !parent_.expired(); }
@@ -95,6 +98,7 @@ protected:
     // A kill from inside a callback stops the rest of the frame's work too.
     bool stopped() const { return root().killed_; }
     bool ownTargetAlive() const { return !hasTarget_ || !targetLife_.expired(); }
+    bool targetBelow_ = false;  // a node nested in this one has a target
 
     // Reads the start values, the first time the node is reached.
     virtual void begin() {}
