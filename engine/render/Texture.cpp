@@ -9,8 +9,13 @@ namespace engine {
 namespace {
 std::atomic<uint64_t> gNextId{1};
 
+// To the nearest byte with halves up, as std::lround would give: the sum is exact in double
+// for these values, and the truncation is one instruction where lround is a library call for
+// every channel of every pixel painted.
 uint8_t toByte(float v) {
-    return static_cast<uint8_t>(std::lround(clamp01(v) * 255.0f));
+    const float scaled = clamp01(v) * 255.0f;
+    if (!(scaled >= 0)) return 0;  // not a number: what lround's answer gave as a byte
+    return static_cast<uint8_t>(static_cast<int>(static_cast<double>(scaled) + 0.5));
 }
 }  // namespace
 

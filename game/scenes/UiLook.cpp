@@ -58,7 +58,9 @@ struct Plate {
 // A channel of 0..1 as a byte, to the nearest with halves up: what std::lround gives for these
 // values (the sum is exact in double), without a library call for each of the kit's pixels.
 uint8_t toByte(float v) {
-    return static_cast<uint8_t>(static_cast<int>(static_cast<double>(clamp01(v) * 255) + 0.5));
+    const float scaled = clamp01(v) * 255;
+    if (!(scaled >= 0)) return 0;  // not a number: what lround's answer gave as a byte
+    return static_cast<uint8_t>(static_cast<int>(static_cast<double>(scaled) + 0.5));
 }
 
 std::shared_ptr<engine::Sprite> drawPlate(const char* name, const Plate& p) {
