@@ -96,8 +96,25 @@ std::unique_ptr<GlRenderer> GlRenderer::create(TextRasterizer& text,
                                                std::string& error, std::size_t textCacheBytes,
                                                const engine::ContentCache* cache) {
     std::unique_ptr<GlRenderer> r(new GlRenderer(text, metrics, textCacheBytes));
-    r->meshProgram_ = GlProgram::build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error);
-    if (!r->meshProgram_) return nullptr;
+    for (int lighting = 0; lighting < kLightings; ++lighting) {
+        for (int textured = 0; textured < 2; ++textured) {
+            const std::string fragment = "#version 300 es\n#define LIGHTING " +
+                                         std::to_string(lighting) + "\n#define TEXTURED " +
+                                         std::to_string(textured) + "\n" +
+                                         shaders::kMeshFragmentBody;
+            auto& program = r->meshPrograms_[lighting][textured];
+            program = GlProgram::build(
+                "mesh (lighting " + std::to_string(lighting) + (textured ? ", textured)" : ")"),
+                shaders::kMeshVertex, fragment.c_str(), error);
+            if (!program) return nullptr;
+            // The one light never changes.
+            program->use();
+            glUniform3f(program->uniform("uToLight"), kToLight.x, kToLight.y, kToLight.z);
+            glUniform3fv(program->uniform("uLightColor"), 1, kLightColor);
+            glUniform3fv(program->uniform("uAmbient"), 1, kAmbient);
+            glUniform1i(program->uniform("uTexture"), 0);
+        }
+    }
     r->starsProgram_ =
         GlProgram::build("stars", shaders::kMeshVertex, shaders::kStarsFragment, error);
     if (!r->starsProgram_) return nullptr;
@@ -583,8 +600,11 @@ void GlRenderer::drawRenderer(const engine::CameraView& view, const Mat4& viewPr
     GpuMesh& gpu = upload(mesh);
     if (gpu.count == 0) return;
 
-    bool stars = material.shader == "Stars";
-    GlProgram& program = stars ? *starsProgram_ : *meshProgram_;
+    const bool stars = material.shader == "Stars";
+    const int lighting = material.shader == "Lit" ? 1 : material.shader == "Planet" ? 2 : 0;
+    const GlTexture& texture = textureFor(material.mainTexture.get());
+    const bool textured = &texture != white_.get();
+    GlProgram& program = stars ? *starsProgram_ : *meshPrograms_[lighting][textured];
     program.use();
 
     int blend = material.blend == engine::BlendMode::Opaque     ? kBlendOpaque
@@ -619,20 +639,14 @@ void GlRenderer::drawRenderer(const engine::CameraView& view, const Mat4& viewPr
     setColor(program.uniform("uColor"), material.color());
     Color emission = material.emissionColor();
     glUniform3f(program.uniform("uEmission"), emission.r, emission.g, emission.b);
-    const int lit = material.shader == "Lit" ? 1 : material.shader == "Planet" ? 2 : 0;
-    glUniform1i(program.uniform("uLit"), lit);
-    if (lit == 2) {
+    if (lighting == 2) {
         static const int kRimColor = engine::Material::propertyId("_RimColor");
         const Color rim = material.getColor(kRimColor);
         glUniform3f(program.uniform("uRim"), rim.r, rim.g, rim.b);
         const Vec3 eye = view.view.inverse().transformPoint({0, 0, 0});
         glUniform3f(program.uniform("uCameraPos"), eye.x, eye.y, eye.z);
     }
-    glUniform3f(program.uniform("uToLight"), kToLight.x, kToLight.y, kToLight.z);
-    glUniform3fv(program.uniform("uLightColor"), 1, kLightColor);
-    glUniform3fv(program.uniform("uAmbient"), 1, kAmbient);
-    textureFor(material.mainTexture.get()).bind(0);
-    glUniform1i(program.uniform("uTexture"), 0);
+    texture.bind(0);
 
     GLenum mode = mesh.topology == engine::MeshTopology::Triangles ? GL_TRIANGLES
                   : mesh.topology == engine::MeshTopology::Lines   ? GL_LINES

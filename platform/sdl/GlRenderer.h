@@ -181,8 +181,10 @@ private:
     TextRasterizer& text_;
     const engine::FontMetrics& metrics_;
     const engine::SpriteRegistry* sprites_ = nullptr;
-    std::unique_ptr<GlProgram> meshProgram_, starsProgram_, skyProgram_, skyStarsProgram_,
-        uiProgram_;
+    // Meshes by lighting (unlit, lit, planet) and by whether they are textured.
+    static constexpr int kLightings = 3;
+    std::unique_ptr<GlProgram> meshPrograms_[kLightings][2];
+    std::unique_ptr<GlProgram> starsProgram_, skyProgram_, skyStarsProgram_, uiProgram_;
     GLuint skyVao_ = 0, skyVbo_ = 0;
     GLuint skyStarsVao_ = 0, skyStarsVbo_ = 0;
     struct StarRange {

@@ -34,10 +34,12 @@ void main() {
 )";
 
 // Colour x texture x vertex colour, optionally lit by one directional light,
-// plus emission. uLit 2 lights a planet: a night side that falls off quickly past a
+// plus emission. LIGHTING 2 lights a planet: a night side that falls off quickly past a
 // narrow twilight, and an atmosphere glowing along the limb (brightest on the day
-// side) in the rim colour.
-inline constexpr const char* kMeshFragment = R"(#version 300 es
+// side) in the rim colour. One program per lighting and per textured or not: a
+// software GL runs every branch of a shader for every pixel, so each material pays
+// only for what it uses. Prefixed with the #version line and the two #defines.
+inline constexpr const char* kMeshFragmentBody = R"(
 precision highp float;
 in vec3 vNormal;
 in vec2 vUv;
@@ -46,7 +48,6 @@ in vec3 vWorld;
 uniform vec4 uColor;        // straight alpha
 uniform vec3 uEmission;
 uniform sampler2D uTexture; // premultiplied
-uniform int uLit;
 uniform vec3 uToLight;      // unit, world space, towards the light
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -55,25 +56,35 @@ uniform vec3 uRim;          // the planet's atmosphere
 out vec4 fragColor;
 void main() {
     vec4 base = uColor * vColor;
+#if TEXTURED
     vec4 tex = texture(uTexture, vUv);
     vec3 rgb = base.rgb * tex.rgb;
-    if (uLit != 0) {
-        float len = length(vNormal);
-        vec3 n = len > 0.0 ? vNormal / len : vec3(0.0, 1.0, 0.0);
-        float toLight = dot(n, uToLight);
-        if (uLit == 1) {
-            rgb *= uAmbient + uLightColor * max(toLight, 0.0);
-        } else {
-            float day = smoothstep(-0.12, 0.45, toLight);
-            rgb *= uAmbient * 0.35 + uLightColor * day * (0.75 + 0.25 * max(toLight, 0.0));
-            vec3 toEye = normalize(uCameraPos - vWorld);
-            float edge = 1.0 - max(dot(n, toEye), 0.0);
-            float limb = edge * edge * edge;
-            rgb += uRim * limb * (0.15 + 0.85 * smoothstep(-0.35, 0.4, toLight));
-        }
-    }
+#else
+    // The white texture's texel, exactly.
+    vec3 rgb = base.rgb;
+#endif
+#if LIGHTING != 0
+    float len = length(vNormal);
+    vec3 n = len > 0.0 ? vNormal / len : vec3(0.0, 1.0, 0.0);
+    float toLight = dot(n, uToLight);
+#endif
+#if LIGHTING == 1
+    rgb *= uAmbient + uLightColor * max(toLight, 0.0);
+#elif LIGHTING == 2
+    float day = smoothstep(-0.12, 0.45, toLight);
+    rgb *= uAmbient * 0.35 + uLightColor * day * (0.75 + 0.25 * max(toLight, 0.0));
+    vec3 toEye = normalize(uCameraPos - vWorld);
+    float edge = 1.0 - max(dot(n, toEye), 0.0);
+    float limb = edge * edge * edge;
+    rgb += uRim * limb * (0.15 + 0.85 * smoothstep(-0.35, 0.4, toLight));
+#endif
+#if TEXTURED
     rgb += uEmission * tex.a;
     fragColor = vec4(rgb * base.a, base.a * tex.a);
+#else
+    rgb += uEmission;
+    fragColor = vec4(rgb * base.a, base.a);
+#endif
 }
 )";
 
