@@ -39,7 +39,12 @@ StillLayer::Use StillLayer::decide() {
         drop();
         return Use::Direct;
     }
-    auto still = [&](const Tracked& t) { return frame_ - t.since >= kStillFrames; };
+    // In a view younger than kStillFrames, what has not changed since the view began is as
+    // still as anything can be yet: a scene that has just opened keeps its hall from its
+    // second frame on instead of drawing it in full for a second.
+    auto still = [&](const Tracked& t) {
+        return frame_ - t.since >= kStillFrames || (t.since <= viewSince_ && frame_ > viewSince_);
+    };
     if (hasLayer_ && !layerBroken_ && layerView_ == view_) {
         bool newlyStill = std::any_of(draws_.begin(), draws_.end(), [&](const auto& entry) {
             return !entry.second.held && still(entry.second);

@@ -45,7 +45,8 @@ struct StillViewKey {
 
 class StillLayer {
 public:
-    // A draw unchanged for this many frames joins the layer when it is next made.
+    // A draw unchanged for this many frames joins the layer when it is next made (so does one
+    // unchanged since its view began, while the view is younger than that).
     static constexpr int64_t kStillFrames = 30;
     // While the layer holds, draws that have come to rest since wait at most this many
     // frames for it to be made again with them.

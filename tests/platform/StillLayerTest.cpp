@@ -35,16 +35,18 @@ struct StillLayerTest : ::testing::Test {
 
 TEST_F(StillLayerTest, AStillViewIsMadeOnceThenReusedAndTakesInDrawsThatCameToRest) {
     EXPECT_EQ(step(), Use::Direct);  // the view is new: it may be moving
-    EXPECT_EQ(step(), Use::Make);    // the clear and the sky alone are worth keeping
-    EXPECT_FALSE(layer.holds(&hall));
+    walk();
+    EXPECT_EQ(step(), Use::Make);  // with what has not changed since the view began
+    EXPECT_TRUE(layer.holds(&hall));
+    EXPECT_FALSE(layer.holds(&visitor));
     int made = 0;
     for (int i = 0; i < StillLayer::kStillFrames + StillLayer::kRefreshFrames; ++i) {
         Use use = step();
         made += use == Use::Make;
         EXPECT_NE(use, Use::Direct);
     }
-    EXPECT_EQ(made, 1);  // once, when the draws had been still long enough
-    EXPECT_TRUE(layer.holds(&hall));
+    EXPECT_EQ(made, 1);  // once more, when the visitor had been still long enough
+    EXPECT_TRUE(layer.holds(&visitor));
     EXPECT_EQ(step(), Use::Reuse);
 }
 
