@@ -5,6 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <sched.h>
+#endif
 
 #include "platform/content/AppIcon.h"
 
@@ -21,6 +26,20 @@ void setWindowIcon(SDL_Window* window) {
     if (!surface) return;  // a window without its icon still plays
     SDL_SetWindowIcon(window, surface);
     SDL_FreeSurface(surface);
+}
+
+// Mesa's software rasteriser starts a thread for every core the process may run on and wakes
+// each of them for every batch it draws; a portrait window of this game keeps four busy, and
+// more only spend the machine's time waking up. A player's own LP_NUM_THREADS stays.
+void limitSoftwareRasterThreads() {
+    constexpr int kMostThreads = 4;
+    int cores = SDL_GetCPUCount();
+#if defined(__linux__) && !defined(__ANDROID__)
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) cores = CPU_COUNT(&allowed);
+#endif
+    const std::string threads = std::to_string(std::clamp(cores, 1, kMostThreads));
+    SDL_setenv("LP_NUM_THREADS", threads.c_str(), 0);
 }
 
 }  // namespace
@@ -58,6 +77,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
         return nullptr;
     }
 #endif
+    limitSoftwareRasterThreads();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
         return nullptr;
