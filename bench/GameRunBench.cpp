@@ -19,7 +19,6 @@
 #include "engine/audio/ClipRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/save/ContentCache.h"
 #include "engine/ui/SpriteRegistry.h"
 #include "platform/content/GeneratedIcons.h"
 #include "platform/content/GeneratedSounds.h"
@@ -191,15 +190,6 @@ void BM_StartIcons(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartIcons)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The same icons at a returning player's start: read back from where the first start kept them.
-void BM_StartIconsKept(benchmark::State& state) {
-    DataDir dir(false);
-    const engine::ContentCache cache(dir.path() / "cache", engine::ContentCache::programStamp());
-    platform::makeAllIcons(128, &cache);
-    for (auto _ : state) benchmark::DoNotOptimize(platform::makeAllIcons(128, &cache));
-}
-BENCHMARK(BM_StartIconsKept)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void firstFrameOf(benchmark::State& state, const char* scene) {
     QuietLog quiet;

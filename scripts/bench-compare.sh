@@ -81,7 +81,7 @@ for side in old new; do
     failed() { echo "build of $side failed; see $work/$side.build.log" >&2; keep=1; exit 1; }
     [ "$side" = old ] || failed
     echo "old does not build NEW's benchmarks; building it with its own" >&2
-    git -C "$work/$side" checkout "$old_sha" -- bench
+    git -C "$work/$side" reset -q --hard "$old_sha"
     build || failed
   fi
 done
