@@ -29,10 +29,11 @@ void setWindowIcon(SDL_Window* window) {
 }
 
 // Mesa's software rasteriser starts a thread for every core the process may run on and wakes
-// each of them for every batch it draws; a portrait window of this game keeps four busy, and
-// more only spend the machine's time waking up. A player's own LP_NUM_THREADS stays.
+// each of them for every batch it draws. Beyond eight, more only spend the machine's time
+// waking up (the museum takes a tenth more CPU with fifteen, for no shorter frame); fewer
+// lengthen the frame (four: a sixth longer at 540x960). A player's own LP_NUM_THREADS stays.
 void limitSoftwareRasterThreads() {
-    constexpr int kMostThreads = 4;
+    constexpr int kMostThreads = 8;
     int cores = SDL_GetCPUCount();
 #if defined(__linux__) && !defined(__ANDROID__)
     cpu_set_t allowed;
