@@ -159,9 +159,9 @@ CellParts listCell(Object& content, int index, Vec2 size,
     return {&cellObj, &inner, &animator, &nameText, &body.addComponent<BtnBase>()};
 }
 
-Object& listStrip(Object& plate, const ListSpec& spec, Object*& content) {
+Object& listStrip(Object& plate, const ListShape& shape, Object*& content) {
     Object& strip = child(plate, "scrollView");
-    fromTopLeft(strip, {0, spec.top}, {spec.plateWidth - 2 * kRimWidth, spec.cellSize.y + 20});
+    fromTopLeft(strip, {0, shape.top}, {shape.plateWidth - 2 * kRimWidth, shape.cellSize.y + 20});
     fill(strip, {0, 0, 0, 0}, true);  // takes the drags between the cells too
     strip.addComponent<engine::RectClip>();
     content = &child(strip, "Content");

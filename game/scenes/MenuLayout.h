@@ -45,7 +45,7 @@ struct MenuPanel {
 MenuPanel menuPanel(engine::Object& menuLayer, const char* name, engine::Vec2 frameSize,
                     float frameBottom);
 
-struct MenuSpec {
+struct MenuShape {
     const char* name;        // the panel object's
     engine::Vec2 frameSize;  // the panel's
     float frameBottom;       // its bottom over the screen's bottom edge
@@ -59,8 +59,8 @@ using PlateStep = void (*)(engine::Object& plate, Ctrl& ctrl, ViewMgr& view);
 // known to the view manager by `slot`; the panel starts closed.
 template <class Ctrl>
 Ctrl& menu(engine::Object& menuLayer, ViewMgr& view, engine::Ref<PnlBase> ViewMgr::*slot,
-           const MenuSpec& spec, std::initializer_list<PlateStep<Ctrl>> steps) {
-    MenuPanel panel = menuPanel(menuLayer, spec.name, spec.frameSize, spec.frameBottom);
+           const MenuShape& shape, std::initializer_list<PlateStep<Ctrl>> steps) {
+    MenuPanel panel = menuPanel(menuLayer, shape.name, shape.frameSize, shape.frameBottom);
     auto& ctrl = panel.pnl->template addComponent<Ctrl>();
     for (PlateStep<Ctrl> step : steps) step(*panel.plate, ctrl, view);
     panel.pnl->setActive(false);
@@ -93,7 +93,7 @@ struct CellParts {
 CellParts listCell(engine::Object& content, int index, engine::Vec2 size,
                    const std::shared_ptr<engine::AnimationClip>& scroll);
 
-struct ListSpec {
+struct ListShape {
     float top;              // the strip's top, under the plate's top
     float plateWidth;       // the strip spans the plate inside its rim
     engine::Vec2 cellSize;  // canvas units
@@ -103,21 +103,21 @@ struct ListSpec {
 // The list's strip on the plate, cut at its edges and taking the drags between the
 // cells too. Returns the strip (the list component goes on it); `content` receives
 // the object the cells go under.
-engine::Object& listStrip(engine::Object& plate, const ListSpec& spec, engine::Object*& content);
+engine::Object& listStrip(engine::Object& plate, const ListShape& shape, engine::Object*& content);
 
 // The list `View` (a MenuScrollView) on its strip. Its cells are shared cells
 // (listCell) that `dress(CellParts&)` gives their own pictures and cell component,
 // returning the component; the shared parts are handed to it here.
 template <class View, class Dress>
-View& cellList(engine::Object& plate, const ListSpec& spec, Dress dress) {
+View& cellList(engine::Object& plate, const ListShape& shape, Dress dress) {
     engine::Object* content = nullptr;
-    auto& list = listStrip(plate, spec, content).template addComponent<View>();
+    auto& list = listStrip(plate, shape, content).template addComponent<View>();
     list.content = content;
-    list.cellInterval = spec.cellInterval;
-    list.visibleItems = spec.plateWidth / spec.cellInterval;
-    list.makeCell = [spec, dress, scroll = cellScrollClip(),
+    list.cellInterval = shape.cellInterval;
+    list.visibleItems = shape.plateWidth / shape.cellInterval;
+    list.makeCell = [shape, dress, scroll = cellScrollClip(),
                      made = 0](engine::Object& parent) mutable -> typename View::CellType& {
-        CellParts parts = listCell(parent, made++, spec.cellSize, scroll);
+        CellParts parts = listCell(parent, made++, shape.cellSize, scroll);
         typename View::CellType& cell = dress(parts);
         cell.animator = parts.animator;
         cell.nameText = parts.nameText;
@@ -204,10 +204,10 @@ struct LevelFields {
 // known to the view manager by `slot`; the panel starts closed.
 template <class Ctrl>
 Ctrl& levelMenu(engine::Object& menuLayer, ViewMgr& view, engine::Ref<PnlBase> ViewMgr::*slot,
-                const MenuSpec& spec, const LevelPageTexts& texts, LevelFields<Ctrl> fields) {
-    MenuPanel panel = menuPanel(menuLayer, spec.name, spec.frameSize, spec.frameBottom);
+                const MenuShape& shape, const LevelPageTexts& texts, LevelFields<Ctrl> fields) {
+    MenuPanel panel = menuPanel(menuLayer, shape.name, shape.frameSize, shape.frameBottom);
     auto& ctrl = panel.pnl->template addComponent<Ctrl>();
-    const LevelPage page = levelPage(*panel.plate, spec.frameSize, texts, view);
+    const LevelPage page = levelPage(*panel.plate, shape.frameSize, texts, view);
     ctrl.areaLabel = page.areaLabel;
     ctrl.*fields.lvText = page.lvText;
     ctrl.*fields.lvBar = page.lvBar;
