@@ -481,14 +481,14 @@ std::shared_ptr<engine::Texture> planetRingTexture() {
     return made;
 }
 
-std::shared_ptr<engine::Texture> museumFloorTexture(float width, float depth) {
-    constexpr float kPixelsPerMetre = 24;
+namespace {
+
+// The stone floor of a museum `width` x `depth` metres, painted into `t`.
+void paintFloor(engine::Texture& t, float width, float depth) {
     constexpr float kTile = 2;  // metres
-    const int w = std::max(1, static_cast<int>(width * kPixelsPerMetre));
-    const int h = std::max(1, static_cast<int>(depth * kPixelsPerMetre));
+    const int w = t.width(), h = t.height();
     const Color stone{0.21f, 0.22f, 0.30f}, seam{0.32f, 0.34f, 0.46f};
     const Color brass{0.78f, 0.62f, 0.34f};
-    auto t = std::make_shared<engine::Texture>("world/floor", w, h);
     for (int py = 0; py < h; ++py) {
         const float z = (0.5f - (static_cast<float>(py) + 0.5f) / h) * depth;
         for (int px = 0; px < w; ++px) {
@@ -515,10 +515,20 @@ std::shared_ptr<engine::Texture> museumFloorTexture(float width, float depth) {
                 inlay = std::max(inlay,
                                  (1 - smoothstep(halfWidth * 0.6f, halfWidth, spoke * r)) * 0.8f);
             }
-            t->setPixel(px, py, engine::lerp(c, brass, inlay));
+            t.setPixel(px, py, engine::lerp(c, brass, inlay));
         }
     }
-    return t;
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Texture> museumFloorTexture(float width, float depth) {
+    constexpr float kPixelsPerMetre = 24;
+    const int w = std::max(1, static_cast<int>(width * kPixelsPerMetre));
+    const int h = std::max(1, static_cast<int>(depth * kPixelsPerMetre));
+    // Painted when first drawn: a run that never draws (headless) never pays for it.
+    return std::make_shared<engine::Texture>(
+        "world/floor", w, h, [width, depth](engine::Texture& t) { paintFloor(t, width, depth); });
 }
 
 std::shared_ptr<engine::Texture> haloTexture() {

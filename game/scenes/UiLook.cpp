@@ -63,12 +63,11 @@ uint8_t toByte(float v) {
     return static_cast<uint8_t>(static_cast<int>(static_cast<double>(scaled) + 0.5));
 }
 
-std::shared_ptr<engine::Sprite> drawPlate(const char* name, const Plate& p) {
-    auto texture = std::make_shared<engine::Texture>(name, p.width, p.height);
+void paintPlate(engine::Texture& texture, const Plate& p) {
     const Vec2 centre{p.width * 0.5f, p.height * 0.5f};
     const Vec2 half{p.width * 0.5f - p.margin, p.height * 0.5f - p.margin};
     const Color shade = p.glow.a > 0 ? p.glow : Color{0.0f, 0.0f, 0.02f, 1};
-    std::vector<uint8_t>& px = texture->mutablePixels();
+    std::vector<uint8_t>& px = texture.mutablePixels();
     for (int y = 0; y < p.height; ++y) {
         for (int x = 0; x < p.width; ++x) {
             // Rows run from the top of the picture: y grows downwards here.
@@ -102,7 +101,14 @@ std::shared_ptr<engine::Sprite> drawPlate(const char* name, const Plate& p) {
             px[i + 3] = toByte(out.a);
         }
     }
-    texture->markChanged();
+    texture.markChanged();
+}
+
+// The kit's pictures are painted when first drawn, so a run that never draws (headless)
+// never pays for them.
+std::shared_ptr<engine::Sprite> drawPlate(const char* name, const Plate& p) {
+    auto texture = std::make_shared<engine::Texture>(
+        name, p.width, p.height, [p](engine::Texture& t) { paintPlate(t, p); });
     auto sprite = std::make_shared<engine::Sprite>();
     sprite->name = name;
     sprite->texture = std::move(texture);
@@ -114,13 +120,15 @@ std::shared_ptr<engine::Sprite> drawPlate(const char* name, const Plate& p) {
 // A picture of `size` texels from a function of its centre-relative position (-1..1, y up).
 template <class F>
 std::shared_ptr<engine::Sprite> drawRound(const char* name, int size, F colourAt) {
-    auto texture = std::make_shared<engine::Texture>(name, size, size);
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const Vec2 p{(x + 0.5f) / size * 2 - 1, 1 - (y + 0.5f) / size * 2};
-            texture->setPixel(x, y, colourAt(p));
-        }
-    }
+    auto texture = std::make_shared<engine::Texture>(
+        name, size, size, [size, colourAt](engine::Texture& t) {
+            for (int y = 0; y < size; ++y) {
+                for (int x = 0; x < size; ++x) {
+                    const Vec2 p{(x + 0.5f) / size * 2 - 1, 1 - (y + 0.5f) / size * 2};
+                    t.setPixel(x, y, colourAt(p));
+                }
+            }
+        });
     auto sprite = std::make_shared<engine::Sprite>();
     sprite->name = name;
     sprite->texture = std::move(texture);
@@ -156,12 +164,13 @@ std::shared_ptr<engine::Sprite> drawGlow() {
 
 std::shared_ptr<engine::Sprite> drawBackdrop() {
     constexpr int kH = 128;
-    auto texture = std::make_shared<engine::Texture>("KitMenuBackdrop", 4, kH);
-    for (int y = 0; y < kH; ++y) {
-        const float up = 1 - (y + 0.5f) / kH;  // 0 at the bottom edge
-        const float a = 0.78f * (1 - smoothstep(0.0f, 0.62f, up));
-        for (int x = 0; x < 4; ++x) texture->setPixel(x, y, {0.0f, 0.005f, 0.03f, a});
-    }
+    auto texture = std::make_shared<engine::Texture>("KitMenuBackdrop", 4, kH, [](engine::Texture& t) {
+        for (int y = 0; y < kH; ++y) {
+            const float up = 1 - (y + 0.5f) / kH;  // 0 at the bottom edge
+            const float a = 0.78f * (1 - smoothstep(0.0f, 0.62f, up));
+            for (int x = 0; x < 4; ++x) t.setPixel(x, y, {0.0f, 0.005f, 0.03f, a});
+        }
+    });
     auto sprite = std::make_shared<engine::Sprite>();
     sprite->name = "KitMenuBackdrop";
     sprite->texture = std::move(texture);
@@ -171,12 +180,14 @@ std::shared_ptr<engine::Sprite> drawBackdrop() {
 // A picture of `w` x `h` texels from a function of (u, v) in 0..1, v up.
 template <class F>
 std::shared_ptr<engine::Sprite> drawField(const char* name, int w, int h, F colourAt) {
-    auto texture = std::make_shared<engine::Texture>(name, w, h);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            texture->setPixel(x, y, colourAt((x + 0.5f) / w, 1 - (y + 0.5f) / h));
-        }
-    }
+    auto texture =
+        std::make_shared<engine::Texture>(name, w, h, [w, h, colourAt](engine::Texture& t) {
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    t.setPixel(x, y, colourAt((x + 0.5f) / w, 1 - (y + 0.5f) / h));
+                }
+            }
+        });
     auto sprite = std::make_shared<engine::Sprite>();
     sprite->name = name;
     sprite->texture = std::move(texture);
