@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config python3
   libgmp-dev nlohmann-json3-dev
-  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libgles-dev libegl-dev libgl1-mesa-dri libstb-dev
+  libsdl2-dev libsdl2-ttf-dev libgles-dev libegl-dev libgl1-mesa-dri libstb-dev
   libcpp-httplib-dev libssl-dev libsqlite3-dev libpq-dev postgresql
   fonts-noto-cjk fonts-noto-core
   googletest libgtest-dev libbenchmark-dev

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/render/Mesh.h"
-#include "engine/save/ContentCache.h"
 #include "engine/render/Texture.h"
+#include "engine/save/ContentCache.h"
 
 namespace lumenhall {
 namespace {

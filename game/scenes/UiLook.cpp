@@ -107,8 +107,8 @@ void paintPlate(engine::Texture& texture, const Plate& p) {
 // The kit's pictures are painted when first drawn, so a run that never draws (headless)
 // never pays for them.
 std::shared_ptr<engine::Sprite> drawPlate(const char* name, const Plate& p) {
-    auto texture = std::make_shared<engine::Texture>(
-        name, p.width, p.height, [p](engine::Texture& t) { paintPlate(t, p); });
+    auto texture = std::make_shared<engine::Texture>(name, p.width, p.height,
+                                                     [p](engine::Texture& t) { paintPlate(t, p); });
     auto sprite = std::make_shared<engine::Sprite>();
     sprite->name = name;
     sprite->texture = std::move(texture);
@@ -120,8 +120,8 @@ std::shared_ptr<engine::Sprite> drawPlate(const char* name, const Plate& p) {
 // A picture of `size` texels from a function of its centre-relative position (-1..1, y up).
 template <class F>
 std::shared_ptr<engine::Sprite> drawRound(const char* name, int size, F colourAt) {
-    auto texture = std::make_shared<engine::Texture>(
-        name, size, size, [size, colourAt](engine::Texture& t) {
+    auto texture =
+        std::make_shared<engine::Texture>(name, size, size, [size, colourAt](engine::Texture& t) {
             for (int y = 0; y < size; ++y) {
                 for (int x = 0; x < size; ++x) {
                     const Vec2 p{(x + 0.5f) / size * 2 - 1, 1 - (y + 0.5f) / size * 2};
@@ -164,13 +164,14 @@ std::shared_ptr<engine::Sprite> drawGlow() {
 
 std::shared_ptr<engine::Sprite> drawBackdrop() {
     constexpr int kH = 128;
-    auto texture = std::make_shared<engine::Texture>("KitMenuBackdrop", 4, kH, [](engine::Texture& t) {
-        for (int y = 0; y < kH; ++y) {
-            const float up = 1 - (y + 0.5f) / kH;  // 0 at the bottom edge
-            const float a = 0.78f * (1 - smoothstep(0.0f, 0.62f, up));
-            for (int x = 0; x < 4; ++x) t.setPixel(x, y, {0.0f, 0.005f, 0.03f, a});
-        }
-    });
+    auto texture =
+        std::make_shared<engine::Texture>("KitMenuBackdrop", 4, kH, [](engine::Texture& t) {
+            for (int y = 0; y < kH; ++y) {
+                const float up = 1 - (y + 0.5f) / kH;  // 0 at the bottom edge
+                const float a = 0.78f * (1 - smoothstep(0.0f, 0.62f, up));
+                for (int x = 0; x < 4; ++x) t.setPixel(x, y, {0.0f, 0.005f, 0.03f, a});
+            }
+        });
     auto sprite = std::make_shared<engine::Sprite>();
     sprite->name = "KitMenuBackdrop";
     sprite->texture = std::move(texture);

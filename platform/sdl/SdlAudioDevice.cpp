@@ -1,7 +1,6 @@
 #include "platform/sdl/SdlAudioDevice.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,47 +16,27 @@ constexpr int kRequestedRate = 44100;
 constexpr int kBufferFrames = 1024;
 constexpr int kInitialChannels = 32;
 
-int toMixVolume(float v) {
-    return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-}
-
 int pitchKey(float pitch) {
     return static_cast<int>(std::lround(std::clamp(pitch, 0.05f, 20.0f) * 1000));
 }
 
-void putLe16(std::vector<uint8_t>& out, uint16_t v) {
-    out.push_back(static_cast<uint8_t>(v & 0xFF));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-void putLe32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>((v >> (8 * i)) & 0xFF));
+float volumeOf(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
 }
 
-// A 16-bit PCM WAV file in memory: SDL2_mixer's music player reads files, not samples.
-std::vector<uint8_t> wavFile(const engine::AudioClip& clip) {
-    std::vector<uint8_t> out;
-    const auto& samples = clip.samples();
-    auto channels = static_cast<uint16_t>(clip.channels());
-    auto rate = static_cast<uint32_t>(clip.sampleRate());
-    auto dataBytes = static_cast<uint32_t>(samples.size() * 2);
-    out.insert(out.end(), {'R', 'I', 'F', 'F'});
-    putLe32(out, 36 + dataBytes);
-    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    putLe32(out, 16);
-    putLe16(out, 1);  // PCM
-    putLe16(out, channels);
-    putLe32(out, rate);
-    putLe32(out, rate * channels * 2);
-    putLe16(out, static_cast<uint16_t>(channels * 2));
-    putLe16(out, 16);
-    out.insert(out.end(), {'d', 'a', 't', 'a'});
-    putLe32(out, dataBytes);
-    for (float s : samples) {
-        auto v = static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767));
-        putLe16(out, static_cast<uint16_t>(v));
+// Holds SDL's lock of the device: the audio thread mixes nothing meanwhile.
+class DeviceLock {
+public:
+    explicit DeviceLock(SDL_AudioDeviceID device) : device_(device) {
+        SDL_LockAudioDevice(device_);
     }
-    return out;
-}
+    ~DeviceLock() { SDL_UnlockAudioDevice(device_); }
+    DeviceLock(const DeviceLock&) = delete;
+    DeviceLock& operator=(const DeviceLock&) = delete;
+
+private:
+    SDL_AudioDeviceID device_;
+};
 
 }  // namespace
 
@@ -67,35 +46,102 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(std::string& error) {
         error = std::string("no audio: ") + SDL_GetError();
         return nullptr;
     }
-    if (Mix_OpenAudio(kRequestedRate, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
-        error = std::string("no audio device: ") + Mix_GetError();
+    SDL_AudioSpec want{};
+    want.freq = kRequestedRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = kBufferFrames;
+    want.callback = &SdlAudioDevice::fill;
+    want.userdata = d.get();
+    SDL_AudioSpec have{};
+    // The device's own rate is taken (clips are converted to it); 16-bit stereo is
+    // converted by SDL where the card wants something else.
+    d->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (d->device_ == 0) {
+        error = std::string("no audio device: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     d->opened_ = true;
-    int channels = 0;
-    Mix_QuerySpec(&d->rate_, &d->format_, &channels);
-    d->channels_ = channels;
-    d->channelTaken_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kInitialChannels)),
-                            false);
+    d->rate_ = have.freq;
+    d->channels_ = have.channels;
+    d->mix_.resize(kInitialChannels);
+    d->channelTaken_.assign(kInitialChannels, false);
+    d->sum_.reserve(static_cast<std::size_t>(have.samples) * have.channels);
     d->openedAt_ = std::chrono::steady_clock::now();
+    SDL_PauseAudioDevice(d->device_, 0);
     return d;
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
     if (!opened_) return;
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
-    if (music_) Mix_FreeMusic(music_);
-    for (auto& [key, c] : chunks_)
-        if (c->chunk) Mix_FreeChunk(c->chunk);
-    Mix_CloseAudio();
+    SDL_CloseAudioDevice(device_);  // the audio thread is done when this returns
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 double SdlAudioDevice::time() const {
     auto now = paused_ ? pausedAt_ : std::chrono::steady_clock::now();
     return std::chrono::duration<double>(now - openedAt_ - pausedFor_).count();
+}
+
+void SdlAudioDevice::fill(void* self, uint8_t* stream, int bytes) {
+    static_cast<SdlAudioDevice*>(self)->mixInto(reinterpret_cast<int16_t*>(stream),
+                                                static_cast<std::size_t>(bytes) / 2);
+}
+
+void SdlAudioDevice::mixInto(int16_t* out, std::size_t samples) {
+    if (mixPaused_) {
+        std::memset(out, 0, samples * sizeof(int16_t));
+        return;
+    }
+    sum_.assign(samples, 0.0f);
+    auto add = [&](Channel& c) {
+        if (!c.samples) return;
+        const std::vector<float>& from = *c.samples;
+        std::size_t i = 0;
+        while (i < samples) {
+            if (c.at >= from.size()) {
+                if (!c.loop || from.empty()) break;
+                c.at = 0;
+            }
+            const std::size_t take = std::min(samples - i, from.size() - c.at);
+            const float* in = from.data() + c.at;
+            for (std::size_t k = 0; k < take; ++k) sum_[i + k] += in[k] * c.volume;
+            i += take;
+            c.at += take;
+        }
+        if (!c.loop && c.at >= from.size()) c.samples.reset();  // played to its end
+    };
+    for (Channel& c : mix_) add(c);
+    add(music_);
+    for (std::size_t i = 0; i < samples; ++i) {
+        const float v = std::clamp(sum_[i], -1.0f, 1.0f) * 32767.0f;
+        out[i] = static_cast<int16_t>(v < 0 ? v - 0.5f : v + 0.5f);
+    }
+}
+
+void SdlAudioDevice::playOn(int index, Samples samples, float volume, bool loop) {
+    const DeviceLock lock(device_);
+    Channel& c = channel(index);
+    c.samples = std::move(samples);
+    c.at = 0;
+    c.volume = volumeOf(volume);
+    c.loop = loop;
+}
+
+void SdlAudioDevice::halt(int index) {
+    const DeviceLock lock(device_);
+    channel(index).samples.reset();
+}
+
+void SdlAudioDevice::setVolume(int index, float volume) {
+    const DeviceLock lock(device_);
+    channel(index).volume = volumeOf(volume);
+}
+
+bool SdlAudioDevice::playing(int index) const {
+    const DeviceLock lock(device_);
+    return channel(index).samples != nullptr;
 }
 
 SdlAudioDevice::Chunk* SdlAudioDevice::chunkFor(
@@ -113,25 +159,28 @@ SdlAudioDevice::Chunk* SdlAudioDevice::chunkFor(
         std::max(1, static_cast<int>(std::lround(clip->sampleRate() * key.second / 1000.0)));
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, static_cast<Uint8>(clip->channels()), sourceRate,
-                          format_, static_cast<Uint8>(channels_), rate_) < 0) {
+                          AUDIO_F32SYS, static_cast<Uint8>(channels_), rate_) < 0) {
         engine::Log::error("Audio: cannot convert clip \"" + clip->name() +
                            "\": " + SDL_GetError());
         return nullptr;
     }
-    std::size_t inBytes = clip->samples().size() * sizeof(float);
-    c->bytes.resize(inBytes * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
-    std::memcpy(c->bytes.data(), clip->samples().data(), inBytes);
+    const std::size_t inFloats = clip->samples().size();
+    std::vector<float> converted(inFloats * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
+    std::memcpy(converted.data(), clip->samples().data(), inFloats * sizeof(float));
     if (cvt.needed) {
-        cvt.buf = c->bytes.data();
-        cvt.len = static_cast<int>(inBytes);
-        SDL_ConvertAudio(&cvt);
-        c->bytes.resize(static_cast<std::size_t>(cvt.len_cvt));
+        cvt.buf = reinterpret_cast<Uint8*>(converted.data());
+        cvt.len = static_cast<int>(inFloats * sizeof(float));
+        if (SDL_ConvertAudio(&cvt) != 0) {
+            engine::Log::error("Audio: cannot convert clip \"" + clip->name() +
+                               "\": " + SDL_GetError());
+            return nullptr;
+        }
+        converted.resize(static_cast<std::size_t>(cvt.len_cvt) / sizeof(float));
     }
-    c->chunk = Mix_QuickLoad_RAW(c->bytes.data(), static_cast<Uint32>(c->bytes.size()));
-    if (!c->chunk) {
-        engine::Log::error("Audio: cannot load clip \"" + clip->name() + "\": " + Mix_GetError());
-        return nullptr;
-    }
+    // Whole frames only, so a looping clip never slips between left and right.
+    converted.resize(converted.size() - converted.size() % static_cast<std::size_t>(channels_));
+    if (converted.empty()) return nullptr;
+    c->samples = std::make_shared<const std::vector<float>>(std::move(converted));
     return chunks_.emplace(key, std::move(c)).first->second.get();
 }
 
@@ -142,11 +191,12 @@ int SdlAudioDevice::freeChannel() {
             return static_cast<int>(i);
         }
     }
-    auto grown =
-        static_cast<std::size_t>(Mix_AllocateChannels(static_cast<int>(channelTaken_.size() * 2)));
-    std::size_t first = channelTaken_.size();
-    channelTaken_.resize(grown, false);
-    if (first >= grown) return -1;
+    const std::size_t first = channelTaken_.size();
+    {
+        const DeviceLock lock(device_);
+        mix_.resize(first * 2);
+    }
+    channelTaken_.resize(first * 2, false);
     channelTaken_[first] = true;
     return static_cast<int>(first);
 }
@@ -154,53 +204,45 @@ int SdlAudioDevice::freeChannel() {
 SdlAudioDevice::Voice& SdlAudioDevice::voiceFor(const engine::AudioVoice& voice) {
     Voice& v = voices_[voice.sourceId];
     v.voice = voice;
-    if (!voice.music && v.channel < 0) v.channel = freeChannel();
+    if (voice.music) {
+        v.channel = kMusic;
+    } else if (v.channel < 0) {
+        v.channel = freeChannel();
+    }
     return v;
 }
 
 void SdlAudioDevice::applyVolume(const Voice& v) {
     if (v.voice.music) {
-        if (musicSource_ == v.voice.sourceId) Mix_VolumeMusic(toMixVolume(v.voice.volume));
+        if (musicSource_ == v.voice.sourceId) setVolume(kMusic, v.voice.volume);
     } else if (v.channel >= 0) {
-        Mix_Volume(v.channel, toMixVolume(v.voice.volume));
+        setVolume(v.channel, v.voice.volume);
     }
-}
-
-void SdlAudioDevice::playMusic(const Voice& v) {
-    Mix_HaltMusic();
-    if (music_) Mix_FreeMusic(music_);
-    music_ = nullptr;
-    musicWav_ = wavFile(*v.voice.clip);
-    SDL_RWops* rw = SDL_RWFromConstMem(musicWav_.data(), static_cast<int>(musicWav_.size()));
-    music_ = Mix_LoadMUS_RW(rw, 1);
-    if (!music_) {
-        engine::Log::error(std::string("Audio: cannot play music: ") + Mix_GetError());
-        return;
-    }
-    musicSource_ = v.voice.sourceId;
-    musicClip_ = v.voice.clip->id();
-    Mix_VolumeMusic(toMixVolume(v.voice.volume));
-    Mix_PlayMusic(music_, v.voice.loop ? -1 : 1);
-    if (paused_) Mix_PauseMusic();
 }
 
 void SdlAudioDevice::start(Voice& v) {
     v.startAt = -1;
     if (!v.voice.clip) return;
     if (v.voice.music) {
-        playMusic(v);
+        // The music keeps its own rate: a source's pitch does not reach it.
+        Chunk* c = chunkFor(v.voice.clip, 1.0f);
+        halt(kMusic);
+        if (!c) {
+            engine::Log::error("Audio: cannot play music \"" + v.voice.clip->name() + "\"");
+            return;
+        }
+        musicSource_ = v.voice.sourceId;
+        playOn(kMusic, c->samples, v.voice.volume, v.voice.loop);
         return;
     }
     Chunk* c = chunkFor(v.voice.clip, v.voice.pitch);
     if (!c || v.channel < 0) return;
-    Mix_Volume(v.channel, toMixVolume(v.voice.volume));
-    Mix_PlayChannel(v.channel, c->chunk, v.voice.loop ? -1 : 0);
-    if (paused_) Mix_Pause(v.channel);
+    playOn(v.channel, c->samples, v.voice.volume, v.voice.loop);
 }
 
 void SdlAudioDevice::play(const engine::AudioVoice& voice, double startTime) {
     Voice& v = voiceFor(voice);
-    if (!voice.music && v.channel >= 0) Mix_HaltChannel(v.channel);
+    if (!voice.music && v.channel >= 0) halt(v.channel);
     if (startTime > time()) {
         v.startAt = startTime;
         return;
@@ -216,9 +258,7 @@ void SdlAudioDevice::playOneShot(const engine::AudioVoice& voice,
     int channel = freeChannel();
     if (channel < 0) return;
     v.oneShots.push_back(channel);
-    Mix_Volume(channel, toMixVolume(voice.volume * volumeScale));
-    Mix_PlayChannel(channel, c->chunk, 0);
-    if (paused_) Mix_Pause(channel);
+    playOn(channel, c->samples, voice.volume * volumeScale, false);
 }
 
 void SdlAudioDevice::stop(int sourceId) {
@@ -227,12 +267,12 @@ void SdlAudioDevice::stop(int sourceId) {
     Voice& v = found->second;
     v.startAt = -1;
     if (v.voice.music && musicSource_ == sourceId) {
-        Mix_HaltMusic();
+        halt(kMusic);
         musicSource_ = 0;
     }
-    if (v.channel >= 0) Mix_HaltChannel(v.channel);
+    if (v.channel >= 0) halt(v.channel);
     for (int channel : v.oneShots) {
-        Mix_HaltChannel(channel);
+        halt(channel);
         channelTaken_[static_cast<std::size_t>(channel)] = false;
     }
     v.oneShots.clear();
@@ -246,10 +286,10 @@ void SdlAudioDevice::update(const engine::AudioVoice& voice) {
     bool loopChanged = v.voice.loop != voice.loop;
     v.voice = voice;
     applyVolume(v);
-    // SDL2_mixer fixes pitch and looping when a channel starts; a looping voice
-    // restarts with the new settings, a one-off keeps playing as it began.
-    bool playing = v.channel >= 0 && Mix_Playing(v.channel);
-    if (playing && (pitchChanged || loopChanged) && voice.loop) start(v);
+    // Pitch and looping are fixed when a channel starts; a looping voice restarts with
+    // the new settings, a one-off keeps playing as it began.
+    bool isOn = v.channel >= 0 && playing(v.channel);
+    if (isOn && (pitchChanged || loopChanged) && voice.loop) start(v);
 }
 
 bool SdlAudioDevice::isPlaying(int sourceId) const {
@@ -257,10 +297,10 @@ bool SdlAudioDevice::isPlaying(int sourceId) const {
     if (found == voices_.end()) return false;
     const Voice& v = found->second;
     if (v.startAt >= 0) return true;
-    if (v.voice.music && musicSource_ == sourceId && Mix_PlayingMusic()) return true;
-    if (v.channel >= 0 && Mix_Playing(v.channel)) return true;
+    if (v.voice.music && musicSource_ == sourceId && playing(kMusic)) return true;
+    if (v.channel >= 0 && playing(v.channel)) return true;
     for (int channel : v.oneShots)
-        if (Mix_Playing(channel)) return true;
+        if (playing(channel)) return true;
     return false;
 }
 
@@ -278,13 +318,11 @@ void SdlAudioDevice::setPaused(bool paused) {
     paused_ = paused;
     if (paused) {
         pausedAt_ = std::chrono::steady_clock::now();
-        Mix_Pause(-1);
-        Mix_PauseMusic();
     } else {
         pausedFor_ += std::chrono::steady_clock::now() - pausedAt_;
-        Mix_Resume(-1);
-        Mix_ResumeMusic();
     }
+    const DeviceLock lock(device_);
+    mixPaused_ = paused;
 }
 
 void SdlAudioDevice::pump() {
@@ -294,7 +332,7 @@ void SdlAudioDevice::pump() {
         if (v.startAt >= 0 && v.startAt <= now) start(v);
         // Finished one-shots give their channels back.
         std::erase_if(v.oneShots, [&](int channel) {
-            if (Mix_Playing(channel)) return false;
+            if (playing(channel)) return false;
             channelTaken_[static_cast<std::size_t>(channel)] = false;
             return true;
         });
@@ -303,20 +341,8 @@ void SdlAudioDevice::pump() {
 }
 
 void SdlAudioDevice::dropUnusedChunks() {
-    // A chunk may go once its clip is gone and no channel still plays it.
-    for (auto it = chunks_.begin(); it != chunks_.end();) {
-        Chunk& c = *it->second;
-        bool inUse = false;
-        for (std::size_t ch = 0; ch < channelTaken_.size() && !inUse; ++ch)
-            inUse =
-                Mix_Playing(static_cast<int>(ch)) && Mix_GetChunk(static_cast<int>(ch)) == c.chunk;
-        if (c.clip.expired() && !inUse) {
-            Mix_FreeChunk(c.chunk);
-            it = chunks_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    // A chunk goes once its clip is gone; a channel still playing it holds its samples.
+    std::erase_if(chunks_, [](const auto& entry) { return entry.second->clip.expired(); });
 }
 
 }  // namespace platform

@@ -55,7 +55,7 @@ dpkg-deb -I "$deb" >"$dir/info.txt"
 grep -q '^ Package: lumenhall$' "$dir/info.txt" || { cat "$dir/info.txt"; fail "the package is not named lumenhall"; }
 grep -q '^ Section: games$' "$dir/info.txt" || fail "the package is not in games"
 depends="$(sed -n 's/^ Depends: //p' "$dir/info.txt")"
-for p in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libgles2 libegl1 fonts-noto-cjk fonts-noto-core; do
+for p in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libgles2 libegl1 fonts-noto-cjk fonts-noto-core; do
   [[ ", $depends," == *", $p,"* ]] || fail "Depends lacks $p: $depends"
 done
 dpkg-deb -c "$deb" >"$dir/contents.txt"
