@@ -43,6 +43,18 @@ void limitSoftwareRasterThreads() {
     SDL_setenv("LP_NUM_THREADS", threads.c_str(), 0);
 }
 
+// SDL's X11 start-up opens an X input method, and Xlib's own one first reads the locale's whole
+// Compose table (thousands of lines, a character at a time): about half of SDL's video start-up.
+// The table only turns key sequences into typed text, and the game takes no typed text (it never
+// starts SDL's text input; keys reach it as key codes either way), so the table named is an
+// empty one. A player's own XCOMPOSEFILE stays. Programs the game starts (the desktop's
+// notifications) inherit the empty table, and take no typed text either.
+void skipComposeTable() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    SDL_setenv("XCOMPOSEFILE", "/dev/null", 0);
+#endif
+}
+
 }  // namespace
 
 Viewport letterbox(int drawableWidth, int drawableHeight) {
@@ -79,6 +91,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
     }
 #endif
     limitSoftwareRasterThreads();
+    skipComposeTable();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
         return nullptr;
