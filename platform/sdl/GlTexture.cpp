@@ -1,9 +1,26 @@
 #include "platform/sdl/GlTexture.h"
 
 #include <algorithm>
-#include <vector>
+#include <array>
+#include <memory>
 
 namespace platform {
+namespace {
+
+// colour x alpha / 255, rounded, for every alpha (rows) and colour byte (columns): one look-up
+// in place of a multiply and a division for each channel of each texel.
+const std::array<uint8_t, 256 * 256>& premultiplyTable() {
+    static const std::array<uint8_t, 256 * 256> table = [] {
+        std::array<uint8_t, 256 * 256> t{};
+        for (unsigned a = 0; a < 256; ++a)
+            for (unsigned v = 0; v < 256; ++v)
+                t[a * 256 + v] = static_cast<uint8_t>((v * a + 127) / 255);
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace
 
 std::unique_ptr<GlTexture> GlTexture::fromStraightRgba(int width, int height, const uint8_t* rgba,
                                                        bool smooth, bool repeat, bool mipmaps) {
@@ -24,16 +41,19 @@ std::unique_ptr<GlTexture> GlTexture::fromStraightRgba(int width, int height, co
 
 void GlTexture::upload(int width, int height, const uint8_t* rgba) {
     auto w = static_cast<std::size_t>(width), h = static_cast<std::size_t>(height);
-    std::vector<uint8_t> premultiplied(w * h * 4);
+    // Every byte is written below, so the buffers start unfilled: clearing megabytes first
+    // costs as much as the premultiplying itself.
+    auto premultiplied = std::make_unique_for_overwrite<uint8_t[]>(w * h * 4);
+    const std::array<uint8_t, 256 * 256>& times = premultiplyTable();
     for (std::size_t y = 0; y < h; ++y) {
         const uint8_t* src = rgba + (h - 1 - y) * w * 4;
-        uint8_t* dst = premultiplied.data() + y * w * 4;
+        uint8_t* dst = premultiplied.get() + y * w * 4;
         for (std::size_t x = 0; x < w * 4; x += 4) {
-            unsigned a = src[x + 3];
-            dst[x + 0] = static_cast<uint8_t>((src[x + 0] * a + 127) / 255);
-            dst[x + 1] = static_cast<uint8_t>((src[x + 1] * a + 127) / 255);
-            dst[x + 2] = static_cast<uint8_t>((src[x + 2] * a + 127) / 255);
-            dst[x + 3] = static_cast<uint8_t>(a);
+            const uint8_t* byAlpha = times.data() + src[x + 3] * 256;
+            dst[x + 0] = byAlpha[src[x + 0]];
+            dst[x + 1] = byAlpha[src[x + 1]];
+            dst[x + 2] = byAlpha[src[x + 2]];
+            dst[x + 3] = src[x + 3];
         }
     }
     width_ = width;
@@ -41,30 +61,34 @@ void GlTexture::upload(int width, int height, const uint8_t* rgba) {
     glBindTexture(GL_TEXTURE_2D, id_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 premultiplied.data());
+                 premultiplied.get());
     if (!mipmaps_) return;
     // The halved copies made here by averaging 2 x 2 texels: a software GL takes far
     // longer over glGenerateMipmap on a large picture.
-    std::vector<uint8_t> level = std::move(premultiplied), next;
+    std::unique_ptr<uint8_t[]> level = std::move(premultiplied);
     for (int lv = 1; w > 1 || h > 1; ++lv) {
         const std::size_t nw = std::max<std::size_t>(1, w / 2),
                           nh = std::max<std::size_t>(1, h / 2);
-        next.assign(nw * nh * 4, 0);
+        auto next = std::make_unique_for_overwrite<uint8_t[]>(nw * nh * 4);
+        // A side of one texel has no second texel to average with: it takes the first twice.
+        const std::size_t stepX = w > 1 ? 4 : 0;
         for (std::size_t y = 0; y < nh; ++y) {
             const std::size_t y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+            const uint8_t* top = level.get() + y0 * w * 4;
+            const uint8_t* bottom = level.get() + y1 * w * 4;
+            uint8_t* out = next.get() + y * nw * 4;
             for (std::size_t x = 0; x < nw; ++x) {
-                const std::size_t x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+                const std::size_t left = 2 * x * 4, right = left + stepX;
                 for (std::size_t c = 0; c < 4; ++c) {
                     const unsigned sum =
-                        level[(y0 * w + x0) * 4 + c] + level[(y0 * w + x1) * 4 + c] +
-                        level[(y1 * w + x0) * 4 + c] + level[(y1 * w + x1) * 4 + c];
-                    next[(y * nw + x) * 4 + c] = static_cast<uint8_t>((sum + 2) / 4);
+                        top[left + c] + top[right + c] + bottom[left + c] + bottom[right + c];
+                    out[x * 4 + c] = static_cast<uint8_t>((sum + 2) / 4);
                 }
             }
         }
         glTexImage2D(GL_TEXTURE_2D, lv, GL_RGBA8, static_cast<GLsizei>(nw),
-                     static_cast<GLsizei>(nh), 0, GL_RGBA, GL_UNSIGNED_BYTE, next.data());
-        level.swap(next);
+                     static_cast<GLsizei>(nh), 0, GL_RGBA, GL_UNSIGNED_BYTE, next.get());
+        level = std::move(next);
         w = nw;
         h = nh;
     }
