@@ -1,6 +1,8 @@
 #pragma once
 // The windowed game: what main() calls when it does not run headless.
 
+#include <thread>
+
 #include "platform/WindowedOptions.h"
 
 namespace engine {
@@ -22,5 +24,12 @@ inline constexpr int kExitNoDevice = 4;   // a window, but no fonts or no GL ES 
 // it loads in the first frame, after the devices exist. A closed window leaves
 // the app paused; the caller then ends the game (quitting) as it does headless.
 int runWindowed(const WindowedOptions& options, engine::Runtime& runtime);
+
+// Starts loading the GL driver on a thread of its own, so that the window opens sooner: with
+// Mesa's software rasteriser the driver's libraries (LLVM) take longer to load than everything
+// the game sets up before its window. Call it first thing, before the save files are read; the
+// thread ends by itself (dropping it waits for it). None when there is no display to open a
+// window on.
+std::jthread loadGlDriverAhead();
 
 }  // namespace platform

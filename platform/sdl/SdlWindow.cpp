@@ -57,6 +57,11 @@ void skipComposeTable() {
 
 }  // namespace
 
+void prepareVideoEnvironment() {
+    limitSoftwareRasterThreads();
+    skipComposeTable();
+}
+
 Viewport letterbox(int drawableWidth, int drawableHeight) {
     Viewport v;
     if (drawableWidth <= 0 || drawableHeight <= 0) return v;
@@ -90,8 +95,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
         return nullptr;
     }
 #endif
-    limitSoftwareRasterThreads();
-    skipComposeTable();
+    prepareVideoEnvironment();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
         return nullptr;

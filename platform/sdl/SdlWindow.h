@@ -24,6 +24,11 @@ inline constexpr float kPortraitAspect = 9.0f / 16.0f;
 // The largest 9:16 rectangle centred in a drawable of this size.
 Viewport letterbox(int drawableWidth, int drawableHeight);
 
+// Sets the environment variables SDL's video and the GL driver read as they start (a player's
+// own settings stay). SdlWindow::open calls it; whatever starts the driver before the window
+// opens calls it first, since changing the environment while another thread reads it is unsafe.
+void prepareVideoEnvironment();
+
 class SdlWindow {
 public:
     // Opens the window; on failure returns none and sets `error` to one line.
