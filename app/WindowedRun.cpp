@@ -51,11 +51,13 @@ int runWindowedGame(const Options& options) {
     w.fixedStep = options.fixedStepFps > 0 ? 1.0 / options.fixedStepFps : 0;
     w.unpaced = options.unpaced;
     // When the museum comes first, the planet's picture (the largest painted one) is painted
-    // on threads of its own while the window opens.
-    std::jthread planetAhead;
+    // on threads of its own while the window opens, and so is the hall's floor (the next
+    // largest), which its first frame would otherwise paint before drawing it.
+    std::jthread planetAhead, floorAhead;
     if (first == "Main") {
         planetAhead =
             engine::paintAhead(lumenhall::planetSurfaceTexture(runtime.app().contentCache));
+        floorAhead = engine::paintAhead(lumenhall::hallFloorTexture());
     }
     int code = platform::runWindowed(w, runtime);
     // Pause (already, when the window closed), then quitting: the same end as headless.

@@ -241,7 +241,7 @@ void buildHall(engine::Scene& scene) {
     const Vec3 centre{kMuseumFloorCenterX, kMuseumFloorY, kMuseumFloorCenterZ};
     hall.transform().setPosition(centre);
     auto floorMaterial = lit(Color::white());
-    floorMaterial->mainTexture = museumFloorTexture(kMuseumFloorWidth, kMuseumFloorDepth);
+    floorMaterial->mainTexture = hallFloorTexture();
     meshObject(scene, "Floor", &hall, engine::Mesh::plane(kMuseumFloorWidth, kMuseumFloorDepth, 8),
                floorMaterial);
     // Just under the floor, so the two never fight over the same depth.

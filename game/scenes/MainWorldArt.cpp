@@ -13,6 +13,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
 #include "engine/save/ContentCache.h"
+#include "game/scenes/MainSceneSettings.h"
 
 namespace lumenhall {
 namespace {
@@ -529,6 +530,12 @@ std::shared_ptr<engine::Texture> museumFloorTexture(float width, float depth) {
     // Painted when first drawn: a run that never draws (headless) never pays for it.
     return std::make_shared<engine::Texture>(
         "world/floor", w, h, [width, depth](engine::Texture& t) { paintFloor(t, width, depth); });
+}
+
+std::shared_ptr<engine::Texture> hallFloorTexture() {
+    static const std::shared_ptr<engine::Texture> made =
+        museumFloorTexture(kMuseumFloorWidth, kMuseumFloorDepth);
+    return made;
 }
 
 std::shared_ptr<engine::Texture> haloTexture() {

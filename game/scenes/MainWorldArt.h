@@ -47,6 +47,10 @@ std::shared_ptr<engine::Texture> planetRingTexture();
 // engine::Mesh::plane of `width` x `depth` metres centred on the hall's middle.
 std::shared_ptr<engine::Texture> museumFloorTexture(float width, float depth);
 
+// The museum's own floor (kMuseumFloorWidth x kMuseumFloorDepth): made once per process and
+// painted when first drawn, or ahead on another thread while a window opens on the museum.
+std::shared_ptr<engine::Texture> hallFloorTexture();
+
 // A round glow, full in the middle third and fading to nothing at the edge (white; the
 // material tints it).
 std::shared_ptr<engine::Texture> haloTexture();
