@@ -91,6 +91,12 @@ std::string startReport(const WindowedOptions& options, std::optional<Clock::tim
 }  // namespace
 
 int runWindowed(const WindowedOptions& options, engine::Runtime& runtime) {
+    // The fonts open first, while the GL driver may still be loading on its own thread (which
+    // holds up the start of the threads below); a missing font is still told after the window.
+    engine::UiContext& ui = runtime.ui();
+    std::string language = !options.language.empty() ? options.language : ui.textLanguage;
+    std::string textError;
+    std::unique_ptr<TextRasterizer> text = TextRasterizer::open(language, textError);
     // The sounds are made and the icons painted while the window opens.
     std::jthread sounds = prepareSounds(runtime.audio().clips());
     std::shared_ptr<const engine::ContentCache> cache = runtime.app().contentCache;
@@ -125,11 +131,8 @@ int runWindowed(const WindowedOptions& options, engine::Runtime& runtime) {
         ~OwnClipboardAgain() { app.setClipboard(nullptr); }
     } ownClipboardAgain{runtime.app()};
 
-    engine::UiContext& ui = runtime.ui();
-    std::string language = !options.language.empty() ? options.language : ui.textLanguage;
-    std::unique_ptr<TextRasterizer> text = TextRasterizer::open(language, error);
     if (!text) {
-        std::fprintf(stderr, "lumenhall: no fonts: %s\n", error.c_str());
+        std::fprintf(stderr, "lumenhall: no fonts: %s\n", textError.c_str());
         return kExitNoDevice;
     }
     std::string textLanguage = language;
