@@ -125,6 +125,9 @@ std::unique_ptr<GlRenderer> GlRenderer::create(TextRasterizer& text,
     if (!r->skyStarsProgram_) return nullptr;
     r->uiProgram_ = GlProgram::build("ui", shaders::kUiVertex, shaders::kUiFragment, error);
     if (!r->uiProgram_) return nullptr;
+    r->layerProgram_ =
+        GlProgram::build("ui layer", shaders::kUiVertex, shaders::kLayerFragment, error);
+    if (!r->layerProgram_) return nullptr;
 
     // One triangle that covers the whole view.
     const float corners[] = {-1, -1, 3, -1, -1, 3};
@@ -168,6 +171,7 @@ std::unique_ptr<GlRenderer> GlRenderer::create(TextRasterizer& text,
     r->stillLayerPossible_ = r->flipFramebufferRows_ && has("GL_MESA_framebuffer_flip_y") &&
                              has("GL_EXT_texture_format_BGRA8888");
     r->stillLayerOn_ = r->stillLayerPossible_;
+    r->uiLayerOn_ = r->uiLayerPossible_ = true;
     return r;
 }
 
@@ -185,6 +189,7 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &uiVbo_);
     deleteTarget(stillTarget_);
     deleteTarget(frameTarget_);
+    deleteTarget(uiTarget_);
 }
 
 void GlRenderer::setViewport(const Viewport& viewport, int drawableWidth, int drawableHeight) {
@@ -221,6 +226,7 @@ void GlRenderer::beginFrame(const engine::Screen& screen) {
 }
 
 void GlRenderer::drawCamera(const engine::CameraView& view) {
+    if (collectingUi_) showUiLayer();
     const Rect& px = view.pixelRect;
     auto x = viewport_.x + static_cast<int>(std::lround(px.x));
     auto y = viewport_.y + static_cast<int>(std::lround(px.y));
@@ -371,6 +377,45 @@ bool GlRenderer::makeTarget(Target& target) {
     }
     target.width = drawableWidth_;
     target.height = drawableHeight_;
+    return true;
+}
+
+bool GlRenderer::makeUiTarget() {
+    deleteTarget(uiTarget_);
+    ui_.drop();
+    if (drawableWidth_ <= 0 || drawableHeight_ <= 0) return false;
+    // In the frame's colour order, so that drawing into it and blending it over the frame
+    // take the driver's plain paths; its rows run as GL's do, so a pixel reads its own texel.
+    const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    const bool bgra =
+        extensions && std::string_view(extensions).find("GL_EXT_texture_format_BGRA8888") !=
+                          std::string_view::npos;
+    glGenFramebuffers(1, &uiTarget_.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, uiTarget_.fbo);
+    glGenTextures(1, &uiTarget_.color);
+    glBindTexture(GL_TEXTURE_2D, uiTarget_.color);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, bgra ? kBgra : GL_RGBA8, drawableWidth_, drawableHeight_, 0,
+                 bgra ? kBgra : GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, uiTarget_.color, 0);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawingToFrame_ ? frameTarget_.fbo : 0);
+    const GLenum error = glGetError();
+    if (status != GL_FRAMEBUFFER_COMPLETE || error != GL_NO_ERROR) {
+        engine::Log::warn(
+            "Render: no screen UI layer (the driver cannot make its framebuffer: "
+            "status " +
+            std::to_string(status) + ", error " + std::to_string(error) +
+            "); drawing the screen UI directly");
+        deleteTarget(uiTarget_);
+        uiLayerOn_ = uiLayerPossible_ = false;
+        return false;
+    }
+    uiTarget_.width = drawableWidth_;
+    uiTarget_.height = drawableHeight_;
     return true;
 }
 
@@ -756,7 +801,46 @@ const GlRenderer::TextEntry& GlRenderer::textRun(const TextRun& run, int pixels,
 
 void GlRenderer::drawCanvas(const engine::Canvas&, const std::vector<engine::UiDrawItem>& items,
                             const engine::CameraView* view) {
+    if (collectingUi_ && view) showUiLayer();
     worldSpace_ = view != nullptr;
+    if (!view && uiLayerOn_ && !collectingUi_ &&
+        (uiTarget_.width == drawableWidth_ && uiTarget_.height == drawableHeight_
+             ? true
+             : makeUiTarget())) {
+        const float sx = static_cast<float>(viewport_.width) / std::max(screen_.width, 1);
+        const float sy = static_cast<float>(viewport_.height) / std::max(screen_.height, 1);
+        ui_.beginFrame({drawableWidth_, drawableHeight_, scissorBox(nullptr),
+                        static_cast<float>(viewport_.x), static_cast<float>(viewport_.y), sx, sy});
+        collectingUi_ = true;
+    }
+    if (collectingUi_) {
+        // Screen canvases are collected, then drawn through their layer once all are in.
+        for (const engine::UiDrawItem& item : items) {
+            ui_.beginItem(item.graphic, scissorBox(item.clipped ? &item.clip : nullptr));
+            pixelScale_ = item.pixelScale;
+            if (item.image) drawImage(item);
+            if (item.label) drawLabel(item);
+        }
+        return;
+    }
+    beginUi(view);
+    const Rect* cut = nullptr;  // the clip the scissor holds; none: the whole view
+    for (const engine::UiDrawItem& item : items) {
+        const Rect* want = item.clipped && !view ? &item.clip : nullptr;
+        if (want ? !cut || !(*want == *cut) : cut != nullptr) {
+            flushQuads();
+            scissorTo(want);
+            cut = want;
+        }
+        pixelScale_ = view ? projectedPixelScale(item, *view) : item.pixelScale;
+        if (item.image) drawImage(item);
+        if (item.label) drawLabel(item);
+    }
+    flushQuads();
+    if (cut) scissorTo(nullptr);
+}
+
+void GlRenderer::beginUi(const engine::CameraView* view) {
     uiProgram_->use();
     glDisable(GL_CULL_FACE);
     applyBlend(kBlendOver);
@@ -774,26 +858,92 @@ void GlRenderer::drawCanvas(const engine::Canvas&, const std::vector<engine::UiD
         setMatrix(uiProgram_->uniform("uMatrix"), Mat4::orthographic(0, w, 0, h, -10000, 10000));
     }
     glUniform1i(uiProgram_->uniform("uTexture"), 0);
-    const Rect* cut = nullptr;  // the clip the scissor holds; none: the whole view
-    for (const engine::UiDrawItem& item : items) {
-        const Rect* want = item.clipped && !view ? &item.clip : nullptr;
-        if (want ? !cut || !(*want == *cut) : cut != nullptr) {
+}
+
+void GlRenderer::showUiLayer() {
+    collectingUi_ = false;
+    const std::vector<PixelBox>& changed = ui_.endFrame();
+    const GLuint frameBuffer = drawingToFrame_ ? frameTarget_.fbo : 0;
+    auto scissor = [](const PixelBox& b) { glScissor(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0); };
+    if (!changed.empty()) {
+        // Each changed box cleared and drawn again with every quad that reaches into it.
+        glBindFramebuffer(GL_FRAMEBUFFER, uiTarget_.fbo);
+        beginUi(nullptr);
+        glClearColor(0, 0, 0, 0);
+        const std::vector<UiLayer::Quad>& quads = ui_.quads();
+        for (const PixelBox& box : changed) {
+            scissor(box);
+            glClear(GL_COLOR_BUFFER_BIT);
+            PixelBox cut = box;
+            for (const UiLayer::Item& item : ui_.items()) {
+                if (!item.bounds.overlaps(box)) continue;
+                const PixelBox want = item.scissor.intersection(box);
+                if (!(want == cut)) {
+                    flushQuads();
+                    scissor(want);
+                    cut = want;
+                }
+                for (std::size_t i = item.firstQuad; i < item.firstQuad + item.quadCount; ++i) {
+                    const auto* texture = static_cast<const GlTexture*>(quads[i].texture);
+                    if (quadTexture_ && quadTexture_ != texture) flushQuads();
+                    quadTexture_ = texture;
+                    quadVertices_.insert(quadVertices_.end(), std::begin(quads[i].vertices),
+                                         std::end(quads[i].vertices));
+                }
+            }
             flushQuads();
-            scissorTo(want);
-            cut = want;
+            ++stats_.uiRegionsDrawn;
         }
-        pixelScale_ = view ? projectedPixelScale(item, *view) : item.pixelScale;
-        if (item.image) drawImage(item);
-        if (item.label) drawLabel(item);
+        glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
     }
-    flushQuads();
-    if (cut) scissorTo(nullptr);
+    // The layer over the frame where it holds anything: one texel to a pixel.
+    const std::vector<PixelBox>& cover = ui_.coverage();
+    if (!cover.empty()) {
+        layerProgram_->use();
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        applyBlend(kBlendOver);
+        const auto w = static_cast<float>(drawableWidth_), h = static_cast<float>(drawableHeight_);
+        glViewport(0, 0, drawableWidth_, drawableHeight_);
+        scissor(scissorBox(nullptr));
+        setMatrix(layerProgram_->uniform("uMatrix"), Mat4::orthographic(0, w, 0, h, -1, 1));
+        glUniform1i(layerProgram_->uniform("uTexture"), 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, uiTarget_.color);
+        quadVertices_.clear();
+        for (const PixelBox& b : cover) {
+            const float x0 = static_cast<float>(b.x0), x1 = static_cast<float>(b.x1);
+            const float y0 = static_cast<float>(b.y0), y1 = static_cast<float>(b.y1);
+            const UiVertex corners[4] = {{x0, y0, 0, x0 / w, y0 / h, 1, 1, 1, 1},
+                                         {x1, y0, 0, x1 / w, y0 / h, 1, 1, 1, 1},
+                                         {x1, y1, 0, x1 / w, y1 / h, 1, 1, 1, 1},
+                                         {x0, y1, 0, x0 / w, y1 / h, 1, 1, 1, 1}};
+            for (int i : {0, 1, 2, 0, 2, 3}) quadVertices_.push_back(corners[i]);
+        }
+        glBindVertexArray(uiVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(quadVertices_.size() * sizeof(UiVertex)),
+                     quadVertices_.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(quadVertices_.size()));
+        quadVertices_.clear();
+        ++stats_.drawCalls;
+        ++stats_.uiLayerFrames;
+    }
+    glViewport(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
+    scissor(scissorBox(nullptr));
 }
 
 void GlRenderer::scissorTo(const Rect* clip) {
+    const PixelBox b = scissorBox(clip);
+    glScissor(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+}
+
+PixelBox GlRenderer::scissorBox(const Rect* clip) const {
     if (!clip) {
-        glScissor(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
-        return;
+        return {viewport_.x, viewport_.y, viewport_.x + viewport_.width,
+                viewport_.y + viewport_.height};
     }
     // Screen-space UI is in screen units laid over the game view's pixels.
     const float sx = static_cast<float>(viewport_.width) / std::max(screen_.width, 1);
@@ -802,7 +952,8 @@ void GlRenderer::scissorTo(const Rect* clip) {
     const int y0 = static_cast<int>(std::lround(clip->y * sy));
     const int x1 = static_cast<int>(std::lround(clip->xMax() * sx));
     const int y1 = static_cast<int>(std::lround(clip->yMax() * sy));
-    glScissor(viewport_.x + x0, viewport_.y + y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
+    return {viewport_.x + x0, viewport_.y + y0, viewport_.x + std::max(x1, x0),
+            viewport_.y + std::max(y1, y0)};
 }
 
 float GlRenderer::projectedPixelScale(const engine::UiDrawItem& item,
@@ -821,8 +972,10 @@ float GlRenderer::projectedPixelScale(const engine::UiDrawItem& item,
 
 void GlRenderer::quad(const GlTexture& texture, const Mat4& toWorld, Rect local, Rect uv,
                       Color straight, bool snapToPixels) {
-    if (quadTexture_ && quadTexture_ != &texture) flushQuads();
-    quadTexture_ = &texture;
+    if (!collectingUi_) {
+        if (quadTexture_ && quadTexture_ != &texture) flushQuads();
+        quadTexture_ = &texture;
+    }
     Color c = premultiplied(straight);
     Vec3 corners[4] = {
         toWorld.transformPoint({local.x, local.y, 0}),
@@ -841,9 +994,20 @@ void GlRenderer::quad(const GlTexture& texture, const Mat4& toWorld, Rect local,
     }
     const float us[4] = {uv.x, uv.xMax(), uv.xMax(), uv.x};
     const float vs[4] = {uv.y, uv.y, uv.yMax(), uv.yMax()};
+    UiLayer::Quad collected;
+    UiVertex* out = collectingUi_ ? collected.vertices : nullptr;
     for (int i : {0, 1, 2, 0, 2, 3}) {
-        quadVertices_.push_back(
-            {corners[i].x, corners[i].y, corners[i].z, us[i], vs[i], c.r, c.g, c.b, c.a});
+        const UiVertex v{corners[i].x, corners[i].y, corners[i].z, us[i], vs[i],
+                         c.r,          c.g,          c.b,          c.a};
+        if (out)
+            *out++ = v;
+        else
+            quadVertices_.push_back(v);
+    }
+    if (collectingUi_) {
+        collected.texture = &texture;
+        collected.revision = texture.revision();
+        ui_.addQuad(collected);
     }
 }
 
@@ -936,6 +1100,7 @@ void GlRenderer::drawLabel(const engine::UiDrawItem& item) {
 
 void GlRenderer::endFrame() {
     flushQuads();
+    if (collectingUi_) showUiLayer();
     if (drawingToFrame_) {
         copyTarget(frameTarget_, 0, {0, 0, drawableWidth_, drawableHeight_}, GL_COLOR_BUFFER_BIT);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);

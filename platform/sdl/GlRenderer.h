@@ -6,7 +6,9 @@
 // depth), UI canvases in screen and world space (images, sprites, nine-slice panels, fills,
 // rich-text labels with inline icons), GPU caches for meshes, textures and text runs,
 // and the still layer: a camera's clear, gradient and resting opaque meshes kept with
-// their depth, so that a frame copies them and draws only what moved (StillLayer.h).
+// their depth, so that a frame copies them and draws only what moved (StillLayer.h); and
+// the screen UI layer: the screen-space canvases kept in a picture of their own, drawn anew
+// only where they changed and blended over each frame at once (UiLayer.h).
 // Does not: decide what is drawn or in which order (engine::SceneRenderer does),
 // open the window, read input.
 //
@@ -32,6 +34,7 @@
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/StillLayer.h"
 #include "platform/sdl/TextRasterizer.h"
+#include "platform/sdl/UiLayer.h"
 
 namespace engine {
 class ContentCache;
@@ -64,6 +67,9 @@ public:
     // Whether frames may start from the still layer where the driver can show it by a copy
     // (on by default there; off draws every frame in full, to compare the two).
     void setStillLayer(bool on) { stillLayerOn_ = on && stillLayerPossible_; }
+    // Whether the screen UI is drawn through its layer (on by default where the driver can
+    // make it; off draws every quad over the frame directly, to compare the two).
+    void setUiLayer(bool on) { uiLayerOn_ = on && uiLayerPossible_; }
     // The sprites that "<sprite=N>" names.
     void setSprites(const engine::SpriteRegistry* sprites) { sprites_ = sprites; }
 
@@ -82,6 +88,8 @@ public:
         std::size_t textCacheBytes = 0;  // after this frame's eviction
         int stillLayersMade = 0;         // cameras whose still layer was drawn anew
         int stillLayerFrames = 0;        // cameras that started from their still layer
+        int uiRegionsDrawn = 0;          // boxes of the screen UI layer drawn anew
+        int uiLayerFrames = 0;           // screen UIs shown from their layer
     };
     const Stats& stats() const { return stats_; }
 
@@ -116,11 +124,7 @@ private:
         std::unique_ptr<GlTexture> texture;  // none for a run without ink (spaces)
         int width = 0, height = 0, ascent = 0;
     };
-    struct UiVertex {
-        float x, y, z;
-        float u, v;
-        float r, g, b, a;  // premultiplied
-    };
+    using UiVertex = UiLayer::Vertex;
 
     GpuMesh& upload(const engine::Mesh& mesh);
     const GlTexture& textureFor(const engine::Texture* texture);
@@ -174,6 +178,13 @@ private:
     float projectedPixelScale(const engine::UiDrawItem& item, const engine::CameraView& view) const;
     // Cuts the screen-space UI to `clip` (screen units), or to the whole game view.
     void scissorTo(const engine::Rect* clip);
+    PixelBox scissorBox(const engine::Rect* clip) const;
+    // Sets the GL state every canvas draws with.
+    void beginUi(const engine::CameraView* view);
+    // The screen UI collected since the last call drawn into its layer where it changed, and
+    // the layer blended over the frame (before anything drawn after it, and at the frame's end).
+    void showUiLayer();
+    bool makeUiTarget();
     const engine::Sprite* spriteFor(int index, const std::string& name) const;
 
     void evictUnused();
@@ -208,6 +219,12 @@ private:
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::unordered_map<uint64_t, GpuTexture> textures_;
     LruCache<TextKey, TextEntry> textRuns_;
+
+    UiLayer ui_;
+    bool uiLayerOn_ = false, uiLayerPossible_ = false;
+    bool collectingUi_ = false;  // screen canvases go into ui_ until showUiLayer()
+    Target uiTarget_;            // the screen UI layer: colour only, premultiplied
+    std::unique_ptr<GlProgram> layerProgram_;
 
     std::vector<UiVertex> quadVertices_;
     const GlTexture* quadTexture_ = nullptr;

@@ -221,4 +221,15 @@ void main() {
 }
 )";
 
+// The screen UI layer over the frame: its texels as they are, one texel to a pixel.
+inline constexpr const char* kLayerFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTexture, vUv);
+}
+)";
+
 }  // namespace platform::shaders

@@ -40,6 +40,8 @@ std::unique_ptr<GlTexture> GlTexture::fromStraightRgba(int width, int height, co
 }
 
 void GlTexture::upload(int width, int height, const uint8_t* rgba) {
+    static uint64_t revisions = 0;
+    revision_ = ++revisions;
     auto w = static_cast<std::size_t>(width), h = static_cast<std::size_t>(height);
     // Every byte is written below, so the buffers start unfilled: clearing megabytes first
     // costs as much as the premultiplying itself.

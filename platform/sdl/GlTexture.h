@@ -30,10 +30,14 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     void bind(int unit) const;
+    // Names these pixels: every texture made and every upload gets a new one, so a picture
+    // kept from earlier frames can tell that a texture is no longer what it drew.
+    uint64_t revision() const { return revision_; }
 
 private:
     GlTexture() = default;
     GLuint id_ = 0;
+    uint64_t revision_ = 0;
     int width_ = 0, height_ = 0;
     bool mipmaps_ = false;
 };

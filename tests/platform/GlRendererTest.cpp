@@ -2,7 +2,8 @@
 // Mesa): a language switch redraws CJK text in the new regional forms, a label
 // counting every frame stays inside the cache's byte budget, and world text
 // under a zooming camera is not rasterised anew every frame; frames that start from the
-// still layer are the frames drawn in full, pixel for pixel.
+// still layer are the frames drawn in full, pixel for pixel; and the screen UI shown through
+// its layer is the screen UI drawn directly.
 
 #include "platform/sdl/GlRenderer.h"
 
@@ -21,7 +22,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Skybox.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectClip.h"
 #include "engine/ui/UiContext.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlWindow.h"
@@ -249,6 +253,60 @@ TEST_F(GlRendererTest, FramesFromTheStillLayerMatchFramesDrawnInFull) {
         ASSERT_TRUE(layered == readPixels(window->viewport()));
     }
     EXPECT_GT(fromLayer, 60);
+}
+
+TEST_F(GlRendererTest, TheScreenUiThroughItsLayerMatchesTheScreenUiDrawnDirectly) {
+    // Over a ball passing behind it: a translucent panel with a soft-edged texture, a label
+    // counting on it, a badge sliding inside a clip, and a veil fading in and out over all.
+    engine::Object& ball = make("Ball");
+    ball.addComponent<engine::MeshRenderer>(
+        engine::Mesh::sphere(1.0f),
+        std::make_shared<engine::Material>("Lit", engine::Color{0.9f, 0.5f, 0.2f, 1}));
+    engine::Object& canvas = screenCanvas();
+    auto soft = std::make_shared<engine::Texture>("Soft", 16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            soft->setPixel(x, y, {0.2f, 0.3f, 0.8f, static_cast<float>(x + y) / 30.0f});
+    engine::Object& panel = rect("Panel", canvas, {0, 500}, {900, 300});
+    auto& panelImage = panel.addComponent<engine::Image>();
+    panelImage.texture = soft;
+    panelImage.color = {1, 1, 1, 0.8f};
+    auto& count =
+        rect("Count", panel, {-100, 0}, {500, 200}).addComponent<engine::Label>("0", 120.0f);
+    engine::Object& clip = rect("Clip", panel, {300, 0}, {200, 200});
+    clip.addComponent<engine::RectClip>();
+    engine::Object& badge = rect("Badge", clip, {0, 0}, {120, 120});
+    badge.addComponent<engine::Image>().color = {0.9f, 0.9f, 0.2f, 0.7f};
+    auto& veil = rect("Veil", canvas, {0, -300}, {1000, 900}).addComponent<engine::Image>();
+
+    int fromLayer = 0;
+    for (int i = 0; i < 60; ++i) {
+        SCOPED_TRACE("frame " + std::to_string(i));
+        ball.transform().setPosition({-3 + 0.1f * static_cast<float>(i), 1.5f, 2});
+        if (i % 10 == 0) count.setText(std::to_string(1000 + 37 * i));
+        badge.getComponent<engine::RectTransform>()->setAnchoredPosition(
+            {static_cast<float>(i % 20) * 12 - 120, 0});
+        veil.color = {0, 0, 0, i % 30 < 15 ? 0.0f : 0.04f * static_cast<float>(i % 15)};
+        renderer->setUiLayer(true);
+        const std::vector<uint8_t> layered = picture();
+        fromLayer += renderer->stats().uiLayerFrames;
+        renderer->setUiLayer(false);
+        engine::SceneRenderer::render(rt, *renderer);
+        const std::vector<uint8_t> direct = readPixels(window->viewport());
+        ASSERT_EQ(layered.size(), direct.size());
+        // Blending into the layer first rounds to 8 bits at other steps: a step or two apart
+        // where translucent quads stack, never more.
+        int worst = 0;
+        for (std::size_t p = 0; p < direct.size(); ++p)
+            worst = std::max(worst, std::abs(layered[p] - direct[p]));
+        ASSERT_LE(worst, 2);
+    }
+    EXPECT_EQ(fromLayer, 60);
+    // A frame whose UI has not changed draws none of it again.
+    renderer->setUiLayer(true);
+    frames(2);
+    EXPECT_EQ(renderer->stats().uiRegionsDrawn, 0);
+    EXPECT_EQ(renderer->stats().uiLayerFrames, 1);
 }
 
 }  // namespace
