@@ -803,10 +803,9 @@ void GlRenderer::drawCanvas(const engine::Canvas&, const std::vector<engine::UiD
                             const engine::CameraView* view) {
     if (collectingUi_ && view) showUiLayer();
     worldSpace_ = view != nullptr;
-    if (!view && uiLayerOn_ && !collectingUi_ &&
-        (uiTarget_.width == drawableWidth_ && uiTarget_.height == drawableHeight_
-             ? true
-             : makeUiTarget())) {
+    const bool uiTargetFits =
+        uiTarget_.fbo && uiTarget_.width == drawableWidth_ && uiTarget_.height == drawableHeight_;
+    if (!view && uiLayerOn_ && !collectingUi_ && (uiTargetFits || makeUiTarget())) {
         const float sx = static_cast<float>(viewport_.width) / std::max(screen_.width, 1);
         const float sy = static_cast<float>(viewport_.height) / std::max(screen_.height, 1);
         ui_.beginFrame({drawableWidth_, drawableHeight_, scissorBox(nullptr),
