@@ -40,6 +40,45 @@ Vec3 Mesh::boundsMax() const {
     return hi;
 }
 
+const Mesh& Mesh::levelFor(float pixelsPerUnit) const {
+    for (const Level& level : levels) {
+        if (pixelsPerUnit <= level.maxPixelsPerUnit) return *level.mesh;
+    }
+    return *this;
+}
+
+void Mesh::addRoundLevels(float radius, int sides, int fewestSides,
+                          const std::function<std::shared_ptr<Mesh>(int sides)>& build) {
+    levels.clear();
+    if (radius <= 0) return;
+    fewestSides = std::max(fewestSides, 3);
+    for (int eighths = 1; eighths < 8; ++eighths) {
+        const int n = sides * eighths / 8;
+        if (n < fewestSides || (!levels.empty() && n == levels.back().mesh->levelSides_)) continue;
+        // A chord of a circle with n sides lies at most radius * (1 - cos(pi / n)) inside it.
+        const float stray = radius * (1 - std::cos(kPi / static_cast<float>(n)));
+        std::shared_ptr<Mesh> level = build(n);
+        level->levelSides_ = n;
+        levels.push_back({std::move(level), kLevelTolerancePixels / stray});
+    }
+}
+
+std::shared_ptr<Mesh> Mesh::sphereWithLevels(float radius, int segments, int rings) {
+    std::shared_ptr<Mesh> m = sphere(radius, segments, rings);
+    m->addRoundLevels(radius, segments, 6, [&](int sides) {
+        const int levelRings = std::max(3, (rings * sides + segments / 2) / segments);
+        return sphere(radius, sides, levelRings);
+    });
+    return m;
+}
+
+std::shared_ptr<Mesh> Mesh::cylinderWithLevels(float radius, float height, int segments) {
+    std::shared_ptr<Mesh> m = cylinder(radius, height, segments);
+    m->addRoundLevels(radius, segments, 6,
+                      [&](int sides) { return cylinder(radius, height, sides); });
+    return m;
+}
+
 std::shared_ptr<Mesh> Mesh::sphere(float radius, int segments, int rings, bool insideOut) {
     auto m = std::make_shared<Mesh>("sphere");
     segments = std::max(segments, 3);

@@ -260,7 +260,9 @@ void GlRenderer::drawCamera(const engine::CameraView& view) {
             const engine::Material* material = renderer->sharedMaterial().get();
             if (!renderer->mesh || !material || material->blend != engine::BlendMode::Opaque)
                 continue;
-            still_.addDraw(renderer, stillDrawKey(*renderer, models_.back()), material->depthTest);
+            const engine::Mesh& mesh = meshToDraw(view, *renderer, models_.back());
+            still_.addDraw(renderer, stillDrawKey(*renderer, mesh, models_.back()),
+                           material->depthTest);
         }
         use = still_.decide();
     }
@@ -455,8 +457,31 @@ StillViewKey GlRenderer::stillViewKey(const engine::CameraView& view, const int 
     return key;
 }
 
-StillDrawKey GlRenderer::stillDrawKey(const engine::MeshRenderer& renderer, const Mat4& model) {
+const engine::Mesh& GlRenderer::meshToDraw(const engine::CameraView& view,
+                                           const engine::MeshRenderer& renderer,
+                                           const Mat4& model) {
     const engine::Mesh& mesh = *renderer.mesh;
+    if (mesh.levels.empty()) return mesh;
+    // Pixels per local unit at the mesh's origin: the model's largest scale, over its depth
+    // in front of the camera, times the projection's pixels per unit of depth. Off the
+    // view's axis perspective stretches a shape outwards by distance / depth, so that
+    // counts too.
+    float scale = 0;
+    for (int col = 0; col < 3; ++col) {
+        const Vec3 axis{model.at(0, col), model.at(1, col), model.at(2, col)};
+        scale = std::max(scale, axis.length());
+    }
+    const float pixelsPerUnit = scale * view.projection.m[5] * view.pixelRect.height * 0.5f;
+    const bool orthographic = view.projection.m[15] == 1;
+    if (orthographic) return mesh.levelFor(pixelsPerUnit);
+    const Vec3 centre = view.view.transformPoint(model.transformPoint({0, 0, 0}));
+    const float depth = -centre.z;
+    if (depth <= 1e-3f) return mesh;
+    return mesh.levelFor(pixelsPerUnit * centre.length() / (depth * depth));
+}
+
+StillDrawKey GlRenderer::stillDrawKey(const engine::MeshRenderer& renderer,
+                                      const engine::Mesh& mesh, const Mat4& model) {
     const engine::Material& material = *renderer.sharedMaterial();
     StillDrawKey key;
     std::copy(std::begin(model.m), std::end(model.m), key.model);
@@ -639,7 +664,7 @@ void GlRenderer::applyBlend(int mode) {
 void GlRenderer::drawRenderer(const engine::CameraView& view, const Mat4& viewProjection,
                               const engine::MeshRenderer& renderer, const Mat4& model) {
     if (!renderer.mesh || !renderer.sharedMaterial()) return;
-    const engine::Mesh& mesh = *renderer.mesh;
+    const engine::Mesh& mesh = meshToDraw(view, renderer, model);
     const engine::Material& material = *renderer.sharedMaterial();
     if (mesh.positions.empty()) return;
     GpuMesh& gpu = upload(mesh);

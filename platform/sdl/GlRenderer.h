@@ -165,8 +165,13 @@ private:
     void copyTarget(const Target& from, GLuint to, Viewport area, GLbitfield mask);
     StillViewKey stillViewKey(const engine::CameraView& view, const int rect[4], int clear,
                               Color background, const engine::Material* sky) const;
-    static StillDrawKey stillDrawKey(const engine::MeshRenderer& renderer,
+    static StillDrawKey stillDrawKey(const engine::MeshRenderer& renderer, const engine::Mesh& mesh,
                                      const engine::Mat4& model);
+    // The renderer's mesh, or the coarser level of it that looks the same at its size in
+    // this view.
+    static const engine::Mesh& meshToDraw(const engine::CameraView& view,
+                                          const engine::MeshRenderer& renderer,
+                                          const engine::Mat4& model);
     void applyBlend(int blendMode);
 
     // Quads collected for one texture, flushed when the texture changes.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -26,7 +28,7 @@ using namespace enginetest;
 
 struct MeshCase {
     const char* name;
-    std::shared_ptr<Mesh> mesh;
+    std::shared_ptr<const Mesh> mesh;
     // Outward faces: the camera sits outside (or inside, for the sky dome).
     bool insideOut;
 };
@@ -56,14 +58,19 @@ TEST_P(GeneratedMesh, FacesWindTowardsTheirNormals) {
     EXPECT_EQ(wrong, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, GeneratedMesh,
-                         ::testing::Values(MeshCase{"Sphere", Mesh::sphere(1, 12, 6), false},
-                                           MeshCase{"SkyDome", Mesh::sphere(50, 12, 6, true), true},
-                                           MeshCase{"Box", Mesh::box({1, 2, 3}), false},
-                                           MeshCase{"Cylinder", Mesh::cylinder(0.5f, 2, 8), false},
-                                           MeshCase{"Plane", Mesh::plane(10, 10, 4), false},
-                                           MeshCase{"Quad", Mesh::quad(2, 1), false}),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, GeneratedMesh,
+    ::testing::Values(MeshCase{"Sphere", Mesh::sphere(1, 12, 6), false},
+                      MeshCase{"SkyDome", Mesh::sphere(50, 12, 6, true), true},
+                      MeshCase{"Box", Mesh::box({1, 2, 3}), false},
+                      MeshCase{"Cylinder", Mesh::cylinder(0.5f, 2, 8), false},
+                      MeshCase{"Plane", Mesh::plane(10, 10, 4), false},
+                      MeshCase{"Quad", Mesh::quad(2, 1), false},
+                      MeshCase{"SphereLevel",
+                               Mesh::sphereWithLevels(1, 24, 12)->levels.front().mesh, false},
+                      MeshCase{"CylinderLevel",
+                               Mesh::cylinderWithLevels(0.5f, 2, 24)->levels.front().mesh, false}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(GeneratedMesh, SizesLinesAndPointsComeOutAsAsked) {
     auto box = Mesh::box({1, 2, 3});
@@ -77,6 +84,44 @@ TEST(GeneratedMesh, SizesLinesAndPointsComeOutAsAsked) {
     EXPECT_EQ(stars->topology, MeshTopology::Points);
     EXPECT_EQ(stars->colors.size(), 2u);
     EXPECT_FLOAT_EQ(stars->pointSize, 3);
+}
+
+// A cylinder of n sides has 4n + 6 vertices: its side's two rings and its caps' centres and rings.
+int cylinderSides(const Mesh& m) {
+    return (static_cast<int>(m.positions.size()) - 6) / 4;
+}
+
+TEST(MeshLevels, TheCoarsestOutlineWithinTheToleranceIsDrawnAndTheFullMeshUpClose) {
+    const float radius = 0.5f;
+    auto cylinder = Mesh::cylinderWithLevels(radius, 2, 48);
+    ASSERT_FALSE(cylinder->levels.empty());
+    auto stray = [&](float pixelsPerUnit, int sides) {
+        return pixelsPerUnit * radius * (1 - std::cos(kPi / static_cast<float>(sides)));
+    };
+    for (float pixelsPerUnit : {2.0f, 10.0f, 40.0f, 100.0f, 200.0f, 400.0f}) {
+        SCOPED_TRACE(pixelsPerUnit);
+        const Mesh& drawn = cylinder->levelFor(pixelsPerUnit);
+        const int sides = cylinderSides(drawn);
+        if (&drawn != cylinder.get()) {
+            EXPECT_LE(stray(pixelsPerUnit, sides), Mesh::kLevelTolerancePixels + 1e-6f);
+        }
+        // Nothing coarser would do: the next level down strays too far, or there is none.
+        const auto coarser =
+            std::find_if(cylinder->levels.rbegin(), cylinder->levels.rend(),
+                         [&](const auto& l) { return cylinderSides(*l.mesh) < sides; });
+        if (coarser != cylinder->levels.rend()) {
+            EXPECT_GT(stray(pixelsPerUnit, cylinderSides(*coarser->mesh)),
+                      Mesh::kLevelTolerancePixels);
+        }
+    }
+    EXPECT_EQ(&cylinder->levelFor(1e6f), cylinder.get());
+    EXPECT_EQ(cylinderSides(cylinder->levelFor(0)), 6);  // the fewest sides
+    // A sphere's levels keep its size and take rings in proportion.
+    auto sphere = Mesh::sphereWithLevels(2, 64, 32);
+    const Mesh& half = *sphere->levels[3].mesh;  // four eighths: 32 segments, 16 rings
+    EXPECT_EQ(half.positions.size(), 33u * 17u);
+    EXPECT_NEAR(half.boundsMax().y, 2, 1e-5f);
+    EXPECT_TRUE(Mesh::sphere(1, 24, 12)->levels.empty());
 }
 
 TEST(Material, PropertiesKeywordsAndTheEmissionColour) {
