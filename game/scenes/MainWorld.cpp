@@ -185,8 +185,8 @@ Object& buildPlanet(engine::Scene& scene, MuseumMgr& museum) {
 
     Object& axis = scene.createObject("PlntAxis", &planet);
     axis.transform().setLocalEulerAngles(kPlntAxisTilt);
-    Object& body =
-        meshObject(scene, "PlntBody", &axis, engine::Mesh::sphere(kPlntRadius, 64, 32), [&] {
+    Object& body = meshObject(
+        scene, "PlntBody", &axis, engine::Mesh::sphereWithLevels(kPlntRadius, 64, 32), [&] {
             auto m = std::make_shared<engine::Material>("Planet", Color::white());
             m->setEmissionColor({0.01f, 0.015f, 0.035f});  // the night side is not pitch black
             m->setColor("_RimColor", {0.22f, 0.48f, 0.95f});
@@ -223,11 +223,13 @@ Object& buildPlanet(engine::Scene& scene, MuseumMgr& museum) {
                         {0.62f, 0.70f, 0.92f, 0.75f}),
                ringMaterial);
 
+    // The glow faces the camera through the planet's centre, so the planet's near side
+    // covers the middle of it: the band leaves out a disc of 0.6 radii there, inside even
+    // the coarsest level of the body (which holds a ball of three quarters of its radius).
     auto haloMaterial = glow("Unlit", {0.35f, 0.6f, 1.0f, 0.55f});
     haloMaterial->mainTexture = haloTexture();
-    Object& halo =
-        meshObject(scene, "PlntHalo", &planet,
-                   engine::Mesh::quad(kPlntRadius * 3.4f, kPlntRadius * 3.4f), haloMaterial);
+    Object& halo = meshObject(scene, "PlntHalo", &planet,
+                              haloMesh(kPlntRadius * 3.4f, kPlntRadius * 1.2f), haloMaterial);
     halo.addComponent<BillboardCtrl>();
 
     museum.plntProjectStarFx = &buildProjectionFx(scene, planet);

@@ -552,8 +552,33 @@ std::shared_ptr<engine::Texture> haloTexture() {
     return t;
 }
 
-std::shared_ptr<engine::Mesh> ringMesh(float inner, float outer, int segments, Color innerColor,
-                                       Color outerColor, int bands) {
+std::shared_ptr<engine::Mesh> haloMesh(float size, float hidden) {
+    // Past half the size across the picture is fully clear, so the outer edge circles
+    // round that; the inner edge stays inside the hidden disc.
+    constexpr int kSides = 48;
+    const float outer = size * 0.5f / std::cos(kPi / kSides), inner = hidden * 0.5f;
+    auto m = std::make_shared<engine::Mesh>("halo");
+    for (int s = 0; s <= kSides; ++s) {
+        const float phi = static_cast<float>(s) / kSides * 2 * kPi;
+        for (float r : {inner, outer}) {
+            const float x = std::cos(phi) * r, y = std::sin(phi) * r;
+            m->positions.push_back({x, y, 0});
+            m->normals.push_back({0, 0, -1});
+            m->uvs.push_back({0.5f + x / size, 0.5f + y / size});
+        }
+    }
+    for (int s = 0; s < kSides; ++s) {
+        const uint32_t in = u32(s) * 2, out = in + 1, nextIn = in + 2, nextOut = in + 3;
+        // Counter-clockwise seen from -z, as the quad's face.
+        m->indices.insert(m->indices.end(), {in, out, nextOut, in, nextOut, nextIn});
+    }
+    return m;
+}
+
+namespace {
+
+std::shared_ptr<engine::Mesh> ringShape(float inner, float outer, int segments, Color innerColor,
+                                        Color outerColor, int bands) {
     auto m = std::make_shared<engine::Mesh>("ring");
     segments = std::max(segments, 3);
     bands = std::max(bands, 1);
@@ -579,6 +604,19 @@ std::shared_ptr<engine::Mesh> ringMesh(float inner, float outer, int segments, C
             m->indices.insert(m->indices.end(), {a, b, c, b, d, c});
         }
     }
+    return m;
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Mesh> ringMesh(float inner, float outer, int segments, Color innerColor,
+                                       Color outerColor, int bands) {
+    std::shared_ptr<engine::Mesh> m =
+        ringShape(inner, outer, segments, innerColor, outerColor, bands);
+    // Seen from afar the ring's round edge needs fewer segments to look as round.
+    m->addRoundLevels(outer, std::max(segments, 3), 16, [&](int sides) {
+        return ringShape(inner, outer, sides, innerColor, outerColor, bands);
+    });
     return m;
 }
 

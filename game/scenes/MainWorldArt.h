@@ -55,8 +55,15 @@ std::shared_ptr<engine::Texture> hallFloorTexture();
 // material tints it).
 std::shared_ptr<engine::Texture> haloTexture();
 
+// Where haloTexture shows on a quad `size` across facing -z (engine::Mesh::quad's place and
+// UVs): a flat band round the centre without the corners the picture leaves empty and the
+// disc `hidden` across in the middle that something in front always covers, so neither
+// costs a drawing.
+std::shared_ptr<engine::Mesh> haloMesh(float size, float hidden);
+
 // A flat ring in the y = 0 plane between `inner` and `outer` metres, its colour going from
-// `innerColor` to `outerColor` across, in `bands` soft bands.
+// `innerColor` to `outerColor` across, in `bands` soft bands; with coarser levels for when it
+// shows small.
 std::shared_ptr<engine::Mesh> ringMesh(float inner, float outer, int segments,
                                        engine::Color innerColor, engine::Color outerColor,
                                        int bands = 1);

@@ -101,19 +101,22 @@ std::shared_ptr<engine::Material> lit(Color color, Color glow = Color::black()) 
 }
 
 // Meshes and clips made once and shared by every copy of every template: copies draw and
-// move alike and are never edited.
+// move alike and are never edited. The round parts have coarser levels, for the many
+// visitors that show a few pixels tall across the hall.
 struct Parts {
     std::shared_ptr<engine::Mesh> leg = engine::Mesh::box(kLegSize);
-    std::shared_ptr<engine::Mesh> bodyCore = engine::Mesh::cylinder(kBodyRadius, kBodyCore, 24);
-    std::shared_ptr<engine::Mesh> bodyCap = engine::Mesh::sphere(kBodyRadius, 24, 12);
-    std::shared_ptr<engine::Mesh> head = engine::Mesh::sphere(kHeadRadius, 24, 12);
-    std::shared_ptr<engine::Mesh> eye = engine::Mesh::sphere(kEyeRadius, 8, 6);
-    std::shared_ptr<engine::Mesh> hatBrim = engine::Mesh::cylinder(0.19f, 0.03f, 24);
-    std::shared_ptr<engine::Mesh> hatCrown = engine::Mesh::cylinder(0.11f, 0.18f, 24);
-    std::shared_ptr<engine::Mesh> arm = engine::Mesh::cylinder(kArmRadius, kArmLength, 10);
-    std::shared_ptr<engine::Mesh> hand = engine::Mesh::sphere(kArmRadius * 1.25f, 10, 6);
-    std::shared_ptr<engine::Mesh> hair = engine::Mesh::sphere(kHairRadius, 20, 10);
-    std::shared_ptr<engine::Mesh> halo = engine::Mesh::cylinder(0.26f, 0.02f, 28);
+    std::shared_ptr<engine::Mesh> bodyCore =
+        engine::Mesh::cylinderWithLevels(kBodyRadius, kBodyCore, 24);
+    std::shared_ptr<engine::Mesh> bodyCap = engine::Mesh::sphereWithLevels(kBodyRadius, 24, 12);
+    std::shared_ptr<engine::Mesh> head = engine::Mesh::sphereWithLevels(kHeadRadius, 24, 12);
+    std::shared_ptr<engine::Mesh> eye = engine::Mesh::sphereWithLevels(kEyeRadius, 8, 6);
+    std::shared_ptr<engine::Mesh> hatBrim = engine::Mesh::cylinderWithLevels(0.19f, 0.03f, 24);
+    std::shared_ptr<engine::Mesh> hatCrown = engine::Mesh::cylinderWithLevels(0.11f, 0.18f, 24);
+    std::shared_ptr<engine::Mesh> arm =
+        engine::Mesh::cylinderWithLevels(kArmRadius, kArmLength, 10);
+    std::shared_ptr<engine::Mesh> hand = engine::Mesh::sphereWithLevels(kArmRadius * 1.25f, 10, 6);
+    std::shared_ptr<engine::Mesh> hair = engine::Mesh::sphereWithLevels(kHairRadius, 20, 10);
+    std::shared_ptr<engine::Mesh> halo = engine::Mesh::cylinderWithLevels(0.26f, 0.02f, 28);
     std::shared_ptr<engine::Material> eyes = lit(kEyes);
     std::shared_ptr<engine::Material> hat = lit(kHatGold, kHatGlow);
     std::shared_ptr<engine::Material> haloLight = lit(kHatGold, {0.9f, 0.7f, 0.25f});
