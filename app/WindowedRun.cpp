@@ -7,6 +7,7 @@
 
 #include "app/Gallery.h"
 #include "app/GameSetup.h"
+#include "engine/core/FindObjectOfType.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Texture.h"
 #include "game/core/GameMgr.h"
@@ -42,8 +43,10 @@ int runWindowedGame(const Options& options) {
     if (options.script) w.scriptPath = options.script->string();
     w.framesReport = options.framesReport;
     w.startedAt = options.startedAt;
-    w.interactive = [] {
-        const GameMgr* game = GameMgr::Instance();
+    // Asked after every frame until the museum takes input. Looked up quietly: before the
+    // museum there is no GameMgr, and that is no error to log.
+    w.interactive = [&runtime] {
+        const GameMgr* game = engine::findObjectOfType<GameMgr>(runtime);
         return game && game->isRunning();
     };
     w.quitAfter = options.quitAfter;

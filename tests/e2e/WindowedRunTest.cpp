@@ -348,6 +348,8 @@ TEST_F(WindowedRun, FramesReportPrintsPercentiles) {
     // The title waits for a tap: the game never took input of its own.
     EXPECT_NE(r.out.find("start: first frame shown "), std::string::npos) << r.out;
     EXPECT_NE(r.out.find(" ms, interactive never after start-up"), std::string::npos) << r.out;
+    // Waiting for the museum, frame after frame, is no error.
+    EXPECT_EQ(r.err.find("is nothing"), std::string::npos) << r.err;
 }
 
 TEST_F(WindowedRun, WithoutADisplayItSaysSoInOneLineAndSuggestsHeadless) {
