@@ -168,8 +168,9 @@ std::unique_ptr<GlRenderer> GlRenderer::create(TextRasterizer& text,
     };
     r->flipFramebufferRows_ = reinterpret_cast<FramebufferParameter>(
         SDL_GL_GetProcAddress("glFramebufferParameteriMESA"));
-    r->stillLayerPossible_ = r->flipFramebufferRows_ && has("GL_MESA_framebuffer_flip_y") &&
-                             has("GL_EXT_texture_format_BGRA8888");
+    r->bgraTargets_ = has("GL_EXT_texture_format_BGRA8888");
+    r->stillLayerPossible_ =
+        r->flipFramebufferRows_ && has("GL_MESA_framebuffer_flip_y") && r->bgraTargets_;
     r->stillLayerOn_ = r->stillLayerPossible_;
     r->uiLayerOn_ = r->uiLayerPossible_ = true;
     return r;
@@ -365,14 +366,7 @@ bool GlRenderer::makeTarget(Target& target) {
     glBindRenderbuffer(GL_RENDERBUFFER, target.depth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, drawableWidth_, drawableHeight_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.depth);
-    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    const GLenum error = glGetError();
-    if (status != GL_FRAMEBUFFER_COMPLETE || error != GL_NO_ERROR) {
-        engine::Log::warn(
-            "Render: no still layer (the driver cannot make its framebuffer: status " +
-            std::to_string(status) + ", error " + std::to_string(error) +
-            "); drawing every frame in full");
+    if (!framebufferMade(0, "still layer", "drawing every frame in full")) {
         deleteTarget(target);
         stillLayerOn_ = stillLayerPossible_ = false;
         return false;
@@ -388,10 +382,6 @@ bool GlRenderer::makeUiTarget() {
     if (drawableWidth_ <= 0 || drawableHeight_ <= 0) return false;
     // In the frame's colour order, so that drawing into it and blending it over the frame
     // take the driver's plain paths; its rows run as GL's do, so a pixel reads its own texel.
-    const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    const bool bgra =
-        extensions && std::string_view(extensions).find("GL_EXT_texture_format_BGRA8888") !=
-                          std::string_view::npos;
     glGenFramebuffers(1, &uiTarget_.fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, uiTarget_.fbo);
     glGenTextures(1, &uiTarget_.color);
@@ -400,18 +390,11 @@ bool GlRenderer::makeUiTarget() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, bgra ? kBgra : GL_RGBA8, drawableWidth_, drawableHeight_, 0,
-                 bgra ? kBgra : GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, bgraTargets_ ? kBgra : GL_RGBA8, drawableWidth_, drawableHeight_,
+                 0, bgraTargets_ ? kBgra : GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, uiTarget_.color, 0);
-    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    glBindFramebuffer(GL_FRAMEBUFFER, drawingToFrame_ ? frameTarget_.fbo : 0);
-    const GLenum error = glGetError();
-    if (status != GL_FRAMEBUFFER_COMPLETE || error != GL_NO_ERROR) {
-        engine::Log::warn(
-            "Render: no screen UI layer (the driver cannot make its framebuffer: "
-            "status " +
-            std::to_string(status) + ", error " + std::to_string(error) +
-            "); drawing the screen UI directly");
+    if (!framebufferMade(drawingToFrame_ ? frameTarget_.fbo : 0, "screen UI layer",
+                         "drawing the screen UI directly")) {
         deleteTarget(uiTarget_);
         uiLayerOn_ = uiLayerPossible_ = false;
         return false;
@@ -419,6 +402,17 @@ bool GlRenderer::makeUiTarget() {
     uiTarget_.width = drawableWidth_;
     uiTarget_.height = drawableHeight_;
     return true;
+}
+
+bool GlRenderer::framebufferMade(GLuint rebind, const char* layer, const char* instead) {
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, rebind);
+    const GLenum error = glGetError();
+    if (status == GL_FRAMEBUFFER_COMPLETE && error == GL_NO_ERROR) return true;
+    engine::Log::warn(std::string("Render: no ") + layer +
+                      " (the driver cannot make its framebuffer: status " + std::to_string(status) +
+                      ", error " + std::to_string(error) + "); " + instead);
+    return false;
 }
 
 void GlRenderer::deleteTarget(Target& target) {

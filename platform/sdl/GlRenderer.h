@@ -190,6 +190,10 @@ private:
     // the layer blended over the frame (before anything drawn after it, and at the frame's end).
     void showUiLayer();
     bool makeUiTarget();
+    // After a framebuffer's attachments, with it bound: whether it is complete and was made
+    // without a GL error. Binds `rebind` either way; on failure warns that `layer` is off and
+    // what is drawn `instead`.
+    static bool framebufferMade(GLuint rebind, const char* layer, const char* instead);
     const engine::Sprite* spriteFor(int index, const std::string& name) const;
 
     void evictUnused();
@@ -227,6 +231,7 @@ private:
 
     UiLayer ui_;
     bool uiLayerOn_ = false, uiLayerPossible_ = false;
+    bool bgraTargets_ = false;   // the driver takes BGRA colour attachments
     bool collectingUi_ = false;  // screen canvases go into ui_ until showUiLayer()
     Target uiTarget_;            // the screen UI layer: colour only, premultiplied
     std::unique_ptr<GlProgram> layerProgram_;
