@@ -213,17 +213,28 @@ void GlRenderer::beginFrame(const engine::Screen& screen) {
             makeTarget(frameTarget_);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, drawingToFrame_ ? frameTarget_.fbo : 0);
-    // The whole drawable black (the letterbox bars stay so without a sky), then only the
-    // game view is drawn.
+    // Only the game view is drawn; the clear of the whole drawable comes before the first
+    // drawing, unless a still layer covers it all first.
+    clearPending_ = true;
+    glEnable(GL_SCISSOR_TEST);
+    glViewport(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
+    glScissor(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
+}
+
+void GlRenderer::clearFrame() {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    GLint viewport[4], scissor[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetIntegerv(GL_SCISSOR_BOX, scissor);
     glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, drawableWidth_, drawableHeight_);
     glClearColor(0, 0, 0, 1);
     glClearDepthf(1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_SCISSOR_TEST);
-    glViewport(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
-    glScissor(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
 }
 
 void GlRenderer::drawCamera(const engine::CameraView& view) {
@@ -237,6 +248,9 @@ void GlRenderer::drawCamera(const engine::CameraView& view) {
     const Color background = camera ? camera->backgroundColor : Color::black();
     const engine::Material* sky =
         clear == engine::CameraClear::Skybox && view.sky ? view.sky : nullptr;
+    // A still layer copied over the whole drawable leaves nothing of the clear to show.
+    const bool coversDrawable = x == 0 && y == 0 && w == drawableWidth_ && h == drawableHeight_;
+    if (!coversDrawable) clearFrame();
     // The first sky that fills the game view also fills the bars beside it.
     if (sky && !barsDrawn_ && x == viewport_.x && y == viewport_.y && w == viewport_.width &&
         h == viewport_.height) {
@@ -285,6 +299,7 @@ void GlRenderer::drawCamera(const engine::CameraView& view) {
         use = StillLayer::Use::Direct;
     }
     if (use == StillLayer::Use::Direct) {
+        clearFrame();
         clearCamera();
         if (sky) {
             drawSkyGradient(skyView(view), *sky);
@@ -330,6 +345,13 @@ bool GlRenderer::showStillLayer(StillLayer::Use use, const engine::CameraView& v
         }
         ++stats_.stillLayersMade;
     }
+    glBindFramebuffer(GL_FRAMEBUFFER, frameTarget_.fbo);
+    // The copy replaces colour and depth alike: over the whole drawable it stands in for the
+    // frame's clear.
+    if (x == 0 && y == 0 && w == drawableWidth_ && h == drawableHeight_)
+        clearPending_ = false;
+    else
+        clearFrame();
     copyTarget(stillTarget_, frameTarget_.fbo, {x, y, w, h},
                GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glBindFramebuffer(GL_FRAMEBUFFER, frameTarget_.fbo);
@@ -841,6 +863,7 @@ void GlRenderer::drawCanvas(const engine::Canvas&, const std::vector<engine::UiD
         }
         return;
     }
+    clearFrame();
     beginUi(view);
     const Rect* cut = nullptr;  // the clip the scissor holds; none: the whole view
     for (const engine::UiDrawItem& item : items) {
@@ -915,6 +938,7 @@ void GlRenderer::showUiLayer() {
         glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
     }
     // The layer over the frame where it holds anything: one texel to a pixel.
+    clearFrame();
     const std::vector<PixelBox>& cover = ui_.coverage();
     if (!cover.empty()) {
         layerProgram_->use();
@@ -1119,6 +1143,7 @@ void GlRenderer::drawLabel(const engine::UiDrawItem& item) {
 void GlRenderer::endFrame() {
     flushQuads();
     if (collectingUi_) showUiLayer();
+    clearFrame();
     if (drawingToFrame_) {
         copyTarget(frameTarget_, 0, {0, 0, drawableWidth_, drawableHeight_}, GL_COLOR_BUFFER_BIT);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);

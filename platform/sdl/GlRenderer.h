@@ -173,6 +173,9 @@ private:
                                           const engine::MeshRenderer& renderer,
                                           const engine::Mat4& model);
     void applyBlend(int blendMode);
+    // The whole drawable black (the letterbox bars stay so without a sky), if the frame has
+    // not been cleared or covered yet.
+    void clearFrame();
 
     // Quads collected for one texture, flushed when the texture changes.
     void quad(const GlTexture& texture, const engine::Mat4& toWorld, engine::Rect local,
@@ -246,6 +249,9 @@ private:
     engine::Screen screen_;
     int64_t frame_ = 0;
     bool barsDrawn_ = false;  // this frame
+    // The frame's clear waits for its first drawing, which a still layer copied over the
+    // whole drawable makes needless.
+    bool clearPending_ = false;
     Stats stats_;
 };
 
