@@ -21,7 +21,8 @@ namespace lumenhall::app {
 int runWindowedGame(const Options& options) {
     if (options.gallery) return runGallery(options);
     // The GL driver loads while the save files, the tables and the scenes are set up.
-    const std::jthread glDriver = platform::loadGlDriverAhead();
+    const std::jthread glDriver =
+        platform::loadGlDriverAhead(options.windowWidth, options.windowHeight);
     std::unique_ptr<GameSetup> setup = GameSetup::openOrReport(options);
     if (!setup) return 2;
     engine::Runtime& runtime = setup->runtime();

@@ -29,7 +29,7 @@ int runWindowed(const WindowedOptions& options, engine::Runtime& runtime);
 // Mesa's software rasteriser the driver's libraries (LLVM) take longer to load than everything
 // the game sets up before its window. Call it first thing, before the save files are read; the
 // thread ends by itself (dropping it waits for it). None when there is no display to open a
-// window on.
-std::jthread loadGlDriverAhead();
+// window on. The window's size is the one it will open at.
+std::jthread loadGlDriverAhead(int windowWidth, int windowHeight);
 
 }  // namespace platform

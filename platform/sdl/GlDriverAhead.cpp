@@ -40,14 +40,14 @@ void compileOneProgram() {
 
 }  // namespace
 
-std::jthread loadGlDriverAhead() {
+std::jthread loadGlDriverAhead(int windowWidth, int windowHeight) {
 #if defined(__linux__) && !defined(__ANDROID__)
     // With no display the window fails at once, and nothing would use the driver.
     if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY"))
         return {};
 #endif
     // The driver reads the environment as it starts: it is set before the thread runs.
-    prepareVideoEnvironment();
+    prepareVideoEnvironment(windowWidth, windowHeight);
     return std::jthread([] {
         const auto platformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
             eglGetProcAddress("eglGetPlatformDisplayEXT"));

@@ -28,18 +28,15 @@ void setWindowIcon(SDL_Window* window) {
     SDL_FreeSurface(surface);
 }
 
-// Mesa's software rasteriser starts a thread for every core the process may run on and wakes
-// each of them for every batch it draws. Beyond eight, more only spend the machine's time
-// waking up (the museum takes a tenth more CPU with fifteen, for no shorter frame); fewer
-// lengthen the frame (four: a sixth longer at 540x960). A player's own LP_NUM_THREADS stays.
-void limitSoftwareRasterThreads() {
-    constexpr int kMostThreads = 8;
+// A player's own LP_NUM_THREADS stays.
+void sizeSoftwareRasterThreads(int windowWidth, int windowHeight) {
     int cores = SDL_GetCPUCount();
 #if defined(__linux__) && !defined(__ANDROID__)
     cpu_set_t allowed;
     if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) cores = CPU_COUNT(&allowed);
 #endif
-    const std::string threads = std::to_string(std::clamp(cores, 1, kMostThreads));
+    const std::string threads =
+        std::to_string(softwareRasterThreads(windowWidth, windowHeight, cores));
     SDL_setenv("LP_NUM_THREADS", threads.c_str(), 0);
 }
 
@@ -57,8 +54,18 @@ void skipComposeTable() {
 
 }  // namespace
 
-void prepareVideoEnvironment() {
-    limitSoftwareRasterThreads();
+int softwareRasterThreads(int windowWidth, int windowHeight, int cores) {
+    constexpr int kFewestThreads = 2, kMostThreads = 8;
+    constexpr double kPixelsPerThread = 540.0 * 960.0 / 2;
+    const double pixels =
+        static_cast<double>(std::max(windowWidth, 1)) * static_cast<double>(std::max(windowHeight, 1));
+    const int wanted = std::clamp(static_cast<int>(std::ceil(pixels / kPixelsPerThread - 1e-9)),
+                                  kFewestThreads, kMostThreads);
+    return std::clamp(wanted, 1, std::max(cores, 1));
+}
+
+void prepareVideoEnvironment(int windowWidth, int windowHeight) {
+    sizeSoftwareRasterThreads(windowWidth, windowHeight);
     skipComposeTable();
 }
 
@@ -95,7 +102,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
         return nullptr;
     }
 #endif
-    prepareVideoEnvironment();
+    prepareVideoEnvironment(width, height);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
         return nullptr;

@@ -24,10 +24,19 @@ inline constexpr float kPortraitAspect = 9.0f / 16.0f;
 // The largest 9:16 rectangle centred in a drawable of this size.
 Viewport letterbox(int drawableWidth, int drawableHeight);
 
+// How many threads Mesa's software rasteriser is given for a window of this size, on this many
+// cores. It starts one for every core, up to eight, and wakes each of them for every batch it
+// draws, while the game needs one frame in 33 ms: the threads beyond what the window's pixels
+// need only spend the machine's time waking up. At 540x960 two draw the idle museum in about
+// 8 ms, where eight take 7 ms for a third more CPU; at 1080x1920 eight keep it near 15 ms.
+// Never more than the cores the game may run on.
+int softwareRasterThreads(int windowWidth, int windowHeight, int cores);
+
 // Sets the environment variables SDL's video and the GL driver read as they start (a player's
 // own settings stay). SdlWindow::open calls it; whatever starts the driver before the window
 // opens calls it first, since changing the environment while another thread reads it is unsafe.
-void prepareVideoEnvironment();
+// The window's size in pixels sizes the software rasteriser.
+void prepareVideoEnvironment(int windowWidth, int windowHeight);
 
 class SdlWindow {
 public:

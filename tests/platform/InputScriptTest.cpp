@@ -130,6 +130,25 @@ TEST(Letterbox, KeepsNineBySixteenCentred) {
     }
 }
 
+TEST(SoftwareRaster, ThreadsFollowTheWindowsPixelsWithinTheCores) {
+    struct Case {
+        int w, h, cores, threads;
+    };
+    const Case cases[] = {
+        {540, 960, 15, 2},    // the default window: two
+        {720, 1280, 15, 4},   // 1.8 times the pixels
+        {1080, 1920, 15, 8},  // four times: the most
+        {2160, 3840, 15, 8},  // never more than eight
+        {1080, 1920, 2, 2},   // never more than the cores the game may use
+        {540, 960, 1, 1},
+        {0, 0, 4, 2},         // a window not sized yet
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(softwareRasterThreads(c.w, c.h, c.cores), c.threads)
+            << c.w << "x" << c.h << " on " << c.cores;
+    }
+}
+
 TEST(FrameStats, NearestRankPercentiles) {
     FrameStats stats;
     EXPECT_EQ(stats.percentiles().frames, 0);
