@@ -60,8 +60,9 @@ public:
         bool operator==(const Placement&) const = default;
     };
 
-    // Pixels of the tiles coverage() is made of.
-    static constexpr int kTile = 16;
+    // Pixels of the tiles coverage() is made of: small, since each covered pixel costs a blend
+    // every frame and the coverage is only made again when the interface changes.
+    static constexpr int kTile = 4;
 
     // A frame's screen UI begins.
     void beginFrame(const Placement& placement);
