@@ -906,33 +906,25 @@ void GlRenderer::showUiLayer() {
     const std::vector<PixelBox>& changed = ui_.endFrame();
     const GLuint frameBuffer = drawingToFrame_ ? frameTarget_.fbo : 0;
     auto scissor = [](const PixelBox& b) { glScissor(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0); };
+    if (ui_.drawnDirectly()) {
+        // Most of it changed: each quad once, over the frame.
+        clearFrame();
+        beginUi(nullptr);
+        drawUiItems(scissorBox(nullptr));
+        ++stats_.uiDirectFrames;
+        glViewport(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
+        scissor(scissorBox(nullptr));
+        return;
+    }
     if (!changed.empty()) {
         // Each changed box cleared and drawn again with every quad that reaches into it.
         glBindFramebuffer(GL_FRAMEBUFFER, uiTarget_.fbo);
         beginUi(nullptr);
         glClearColor(0, 0, 0, 0);
-        const std::vector<UiLayer::Quad>& quads = ui_.quads();
         for (const PixelBox& box : changed) {
             scissor(box);
             glClear(GL_COLOR_BUFFER_BIT);
-            PixelBox cut = box;
-            for (const UiLayer::Item& item : ui_.items()) {
-                if (!item.bounds.overlaps(box)) continue;
-                const PixelBox want = item.scissor.intersection(box);
-                if (!(want == cut)) {
-                    flushQuads();
-                    scissor(want);
-                    cut = want;
-                }
-                for (std::size_t i = item.firstQuad; i < item.firstQuad + item.quadCount; ++i) {
-                    const auto* texture = static_cast<const GlTexture*>(quads[i].texture);
-                    if (quadTexture_ && quadTexture_ != texture) flushQuads();
-                    quadTexture_ = texture;
-                    quadVertices_.insert(quadVertices_.end(), std::begin(quads[i].vertices),
-                                         std::end(quads[i].vertices));
-                }
-            }
-            flushQuads();
+            drawUiItems(box);
             ++stats_.uiRegionsDrawn;
         }
         glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
@@ -975,6 +967,30 @@ void GlRenderer::showUiLayer() {
     }
     glViewport(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
     scissor(scissorBox(nullptr));
+}
+
+void GlRenderer::drawUiItems(const PixelBox& box) {
+    auto scissor = [](const PixelBox& b) { glScissor(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0); };
+    scissor(box);
+    PixelBox cut = box;
+    const std::vector<UiLayer::Quad>& quads = ui_.quads();
+    for (const UiLayer::Item& item : ui_.items()) {
+        if (!item.bounds.overlaps(box)) continue;
+        const PixelBox want = item.scissor.intersection(box);
+        if (!(want == cut)) {
+            flushQuads();
+            scissor(want);
+            cut = want;
+        }
+        for (std::size_t i = item.firstQuad; i < item.firstQuad + item.quadCount; ++i) {
+            const auto* texture = static_cast<const GlTexture*>(quads[i].texture);
+            if (quadTexture_ && quadTexture_ != texture) flushQuads();
+            quadTexture_ = texture;
+            quadVertices_.insert(quadVertices_.end(), std::begin(quads[i].vertices),
+                                 std::end(quads[i].vertices));
+        }
+    }
+    flushQuads();
 }
 
 void GlRenderer::scissorTo(const Rect* clip) {

@@ -90,6 +90,7 @@ public:
         int stillLayerFrames = 0;        // cameras that started from their still layer
         int uiRegionsDrawn = 0;          // boxes of the screen UI layer drawn anew
         int uiLayerFrames = 0;           // screen UIs shown from their layer
+        int uiDirectFrames = 0;          // screen UIs that changed too much for it, drawn directly
     };
     const Stats& stats() const { return stats_; }
 
@@ -193,6 +194,9 @@ private:
     // the layer blended over the frame (before anything drawn after it, and at the frame's end).
     void showUiLayer();
     bool makeUiTarget();
+    // The screen UI collected this frame, every quad that reaches into `box` (drawable pixels)
+    // cut to its own scissor within it, into the framebuffer bound.
+    void drawUiItems(const PixelBox& box);
     // After a framebuffer's attachments, with it bound: whether it is complete and was made
     // without a GL error. Binds `rebind` either way; on failure warns that `layer` is off and
     // what is drawn `instead`.

@@ -87,7 +87,9 @@ void UiLayer::markChanged(const PixelBox& box) {
 
 const std::vector<PixelBox>& UiLayer::endFrame() {
     changed_.clear();
-    if (!kept_ || !(placement_ == keptPlacement_)) {
+    direct_ = false;
+    const bool compared = kept_ && placement_ == keptPlacement_;
+    if (!compared) {
         markChanged(placement_.view);
     } else {
         // What stays the same at the start and at the end; between them, graphic for graphic
@@ -113,6 +115,30 @@ const std::vector<PixelBox>& UiLayer::endFrame() {
     }
     kept_ = true;
     if (!changed_.empty()) makeCoverage();
+    if (compared && !changed_.empty()) {
+        const auto area = [](const PixelBox& b) {
+            return static_cast<int64_t>(b.x1 - b.x0) * static_cast<int64_t>(b.y1 - b.y0);
+        };
+        // Both lists hold boxes apart from each other: the pixels in both, pair by pair.
+        int64_t coveredPixels = 0, redrawnPixels = 0;
+        for (const PixelBox& c : coverage_) {
+            coveredPixels += area(c);
+            for (const PixelBox& b : changed_) {
+                if (b.overlaps(c)) redrawnPixels += area(b.intersection(c));
+            }
+        }
+        if (redrawnPixels == coveredPixels) {
+            direct_ = true;
+            holds_ = false;
+            changed_.clear();
+            return changed_;
+        }
+    }
+    if (!holds_) {
+        changed_.clear();
+        markChanged(placement_.view);
+        holds_ = true;
+    }
     return changed_;
 }
 

@@ -70,10 +70,17 @@ public:
     void beginItem(const void* graphic, const PixelBox& scissor);
     void addQuad(const Quad& quad);
     // The frame's UI is complete: returns the boxes to draw again (apart from each other),
-    // and from now on the layer is taken to show this frame once they are drawn.
+    // and from now on the layer is taken to show this frame once they are drawn. None when
+    // the frame is drawn directly instead.
     const std::vector<PixelBox>& endFrame();
+    // Whether the frame just ended is drawn over the frame directly, item by item, instead of
+    // through the layer: when every pixel the layer covers changed since the last frame (a film
+    // playing over the whole view, a veil fading over all of it), the layer would draw them all
+    // again and then blend them, where drawing them over the frame once is enough. The layer
+    // then holds no picture, and the next frame that goes through it draws it whole.
+    bool drawnDirectly() const { return direct_; }
     // The picture is gone (its target was made anew): the next frame draws it all.
-    void drop() { kept_ = false; }
+    void drop() { kept_ = holds_ = false; }
 
     // The frame just ended, for drawing the boxes again.
     const std::vector<Item>& items() const { return items_; }
@@ -92,7 +99,9 @@ private:
     std::vector<Quad> quads_, keptQuads_;
     std::vector<PixelBox> changed_, coverage_;
     std::vector<uint8_t> tiles_;
-    bool kept_ = false;  // the layer shows keptItems_
+    bool kept_ = false;   // keptItems_ are the last frame's
+    bool holds_ = false;  // and the layer's picture shows them
+    bool direct_ = false;
 };
 
 }  // namespace platform

@@ -302,6 +302,31 @@ TEST_F(GlRendererTest, TheScreenUiThroughItsLayerMatchesTheScreenUiDrawnDirectly
         ASSERT_LE(worst, 2);
     }
     EXPECT_EQ(fromLayer, 60);
+    // A film over the whole view changes every pixel the layer covers: such frames are drawn
+    // directly, exactly as without the layer, and the layer takes over again once it stops.
+    auto& veilRect = *veil.object().getComponent<engine::RectTransform>();
+    veilRect.setAnchoredPosition({0, 0});
+    veilRect.setSizeDelta({4000, 4000});
+    int direct = 0;
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE("film frame " + std::to_string(i));
+        const float shade = 0.1f * static_cast<float>(std::min(i, 5));
+        veil.color = {shade, 0.2f, 0.4f, 0.9f};
+        renderer->setUiLayer(true);
+        const std::vector<uint8_t> layered = picture();
+        const bool drawnDirectly = renderer->stats().uiDirectFrames == 1;
+        direct += drawnDirectly ? 1 : 0;
+        EXPECT_EQ(drawnDirectly, i <= 5);  // the veil grown over all of it is a change too
+        renderer->setUiLayer(false);
+        engine::SceneRenderer::render(rt, *renderer);
+        const std::vector<uint8_t> plain = readPixels(window->viewport());
+        ASSERT_EQ(layered.size(), plain.size());
+        int worst = 0;
+        for (std::size_t p = 0; p < plain.size(); ++p)
+            worst = std::max(worst, std::abs(layered[p] - plain[p]));
+        EXPECT_LE(worst, drawnDirectly ? 0 : 2);
+    }
+    EXPECT_EQ(direct, 6);
     // A frame whose UI has not changed draws none of it again.
     renderer->setUiLayer(true);
     frames(2);

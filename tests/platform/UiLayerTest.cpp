@@ -111,6 +111,30 @@ TEST_F(UiLayerTest, AChangeDrawsAnewOnlyThePixelsItTouchedAndNowTouches) {
     EXPECT_TRUE(inside({70, 30, 80, 40}, gone[0]));
 }
 
+TEST_F(UiLayerTest, AFrameThatChangesAllItCoversIsDrawnDirectlyAndTheNextStillOneWhole) {
+    // A film over the whole view: every covered pixel changes from one frame to the next.
+    auto film = [&](uint64_t picture) {
+        std::vector<Drawn> drawn = bar();
+        drawn.push_back({&badge, quad(0, 0, 100, 50, nullptr, picture)});
+        return drawn;
+    };
+    frame(film(1));
+    EXPECT_FALSE(layer.drawnDirectly());
+    for (uint64_t picture = 2; picture < 5; ++picture) {
+        EXPECT_TRUE(frame(film(picture)).empty());
+        EXPECT_TRUE(layer.drawnDirectly());
+    }
+    // The film stops: the layer was left behind, so it is drawn whole once, then not at all.
+    EXPECT_EQ(frame(film(4)), std::vector<PixelBox>{kPlacement.view});
+    EXPECT_FALSE(layer.drawnDirectly());
+    EXPECT_TRUE(frame(film(4)).empty());
+    // A change to only part of what it covers still goes through the layer.
+    std::vector<Drawn> grown = film(4);
+    grown[1].quad = quad(5, 5, 30, 10);
+    EXPECT_FALSE(frame(grown).empty());
+    EXPECT_FALSE(layer.drawnDirectly());
+}
+
 TEST_F(UiLayerTest, TheCoverageHoldsEveryDrawnPixelOnceAndLeavesTheRestOfTheViewAlone) {
     std::vector<Drawn> drawn = bar();
     drawn.push_back({&badge, quad(80, 40, 10, 5)});  // far from the bar
