@@ -69,23 +69,6 @@ Vec3 Quat::eulerAngles() const {
             wrapDegrees(zRad * kRadToDeg)};
 }
 
-Quat Quat::operator*(const Quat& o) const {
-    return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
-            w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
-}
-
-Vec3 Quat::operator*(Vec3 v) const {
-    Vec3 u{x, y, z};
-    Vec3 t = cross(u, v) * 2.0f;
-    return v + t * w + cross(u, t);
-}
-
-Quat Quat::normalized() const {
-    float l = std::sqrt(x * x + y * y + z * z + w * w);
-    if (l < 1e-12f) return identity();
-    return {x / l, y / l, z / l, w / l};
-}
-
 bool Quat::approxEquals(const Quat& o, float eps) const {
     float d = std::fabs(x * o.x + y * o.y + z * o.z + w * o.w);
     return d > 1.0f - eps;
@@ -200,19 +183,6 @@ Mat4 Mat4::operator*(const Mat4& o) const {
         }
     }
     return r;
-}
-
-Vec4 Mat4::transform(Vec4 v) const {
-    return {at(0, 0) * v.x + at(0, 1) * v.y + at(0, 2) * v.z + at(0, 3) * v.w,
-            at(1, 0) * v.x + at(1, 1) * v.y + at(1, 2) * v.z + at(1, 3) * v.w,
-            at(2, 0) * v.x + at(2, 1) * v.y + at(2, 2) * v.z + at(2, 3) * v.w,
-            at(3, 0) * v.x + at(3, 1) * v.y + at(3, 2) * v.z + at(3, 3) * v.w};
-}
-
-Vec3 Mat4::transformPoint(Vec3 p) const {
-    Vec4 r = transform({p.x, p.y, p.z, 1});
-    if (std::fabs(r.w) > 1e-12f && r.w != 1.0f) return {r.x / r.w, r.y / r.w, r.z / r.w};
-    return {r.x, r.y, r.z};
 }
 
 Mat4 Mat4::inverse() const {

@@ -26,9 +26,9 @@ float ease(BlendCurve curve, float t) {
 
 VirtualCamera* newestLive(Runtime& runtime) {
     VirtualCamera* best = nullptr;
-    for (VirtualCamera* v : EnabledSet<VirtualCamera>::of(runtime)) {
+    EnabledSet<VirtualCamera>::forEach(runtime, [&best](VirtualCamera* v) {
         if (!best || v->activationSerial() > best->activationSerial()) best = v;
-    }
+    });
     return best;
 }
 }  // namespace
@@ -93,9 +93,9 @@ void CameraBrain::onDisable() {
 }
 
 void CameraBrain::driveAll(Runtime& runtime) {
-    for (CameraBrain* b : EnabledSet<CameraBrain>::of(runtime)) {
+    EnabledSet<CameraBrain>::forEach(runtime, [&runtime](CameraBrain* b) {
         if (b->lifetime().alive()) b->drive(timeOf(runtime).deltaTime);
-    }
+    });
 }
 
 }  // namespace engine

@@ -105,14 +105,17 @@ void CullingGroup::update() {
             events.push_back({static_cast<int>(i), visible, st.visible, band, st.band});
         st = {visible, band};
     }
-    if (!onStateChanged) return;
-    auto handler = onStateChanged;
+    if (events.empty() || !onStateChanged) return;
+    auto handler = onStateChanged;  // the handler may drop this group
     for (const auto& e : events) handler(e);
 }
 
 void CullingGroup::updateAll(Runtime& runtime) {
-    std::vector<CullingGroup*> mine;
-    mine.reserve(groups().size());
+    // The groups of this runtime on entry, in a list kept for the next frame (a nested call
+    // finds it taken and makes its own), so the pass allocates nothing.
+    static std::vector<CullingGroup*> spare;
+    std::vector<CullingGroup*> mine = std::move(spare);
+    mine.clear();
     for (CullingGroup* g : groups()) {
         if (&g->runtime_ == &runtime) mine.push_back(g);
     }
@@ -120,6 +123,8 @@ void CullingGroup::updateAll(Runtime& runtime) {
         // A handler may have disposed a later group.
         if (std::find(groups().begin(), groups().end(), g) != groups().end()) g->update();
     }
+    mine.clear();
+    spare = std::move(mine);
 }
 
 }  // namespace engine

@@ -30,6 +30,21 @@ public:
         return out;
     }
 
+    // Calls `visit` on each of `runtime`, as listed by of() on entry: `visit` may enable or
+    // disable others meanwhile. The copy goes into a list kept from one call to the next, so
+    // a walk every frame allocates nothing once the list has grown to size.
+    template <class Visit>
+    static void forEach(const Runtime& runtime, Visit visit) {
+        std::vector<T*> copy = std::move(spare());  // a nested walk finds it empty and makes its own
+        copy.clear();
+        for (T* item : list()) {
+            if (&item->runtime() == &runtime) copy.push_back(item);
+        }
+        for (T* item : copy) visit(item);
+        copy.clear();
+        spare() = std::move(copy);
+    }
+
     // The first of `runtime` for which `pick` holds, or nullptr: a look-up with no copy, for a
     // `pick` that only reads (it must enable or disable nothing).
     template <class Pick>
@@ -42,6 +57,10 @@ public:
 
 private:
     static std::vector<T*>& list() {
+        static std::vector<T*> items;
+        return items;
+    }
+    static std::vector<T*>& spare() {
         static std::vector<T*> items;
         return items;
     }

@@ -54,9 +54,11 @@ void SequenceNode::extendTo(double end) {
 }
 
 void SequenceNode::begin() {
+    steps_.reserve(children_.size());
     for (const auto& child : children_) {
         events_.push_back(child->startInParent);
         events_.push_back(child->startInParent + child->totalDuration());
+        steps_.push_back({child->startInParent, child->totalDuration(), child->rest()});
     }
     std::sort(events_.begin(), events_.end());
     events_.erase(std::unique(events_.begin(), events_.end()), events_.end());
@@ -117,14 +119,25 @@ void SequenceNode::moveTo(double x) {
 void SequenceNode::showChildrenAt(double x, bool forward) {
     // Forward in start order, so a step that ends here finishes before the next
     // one begins; backward in reverse, so earlier steps are put back last.
-    // Only a step that is seeked runs code that could kill the sequence, so the check follows
-    // each seek rather than each step.
+    // Only this sequence seeks its steps, so the rest kept for each is what the step itself
+    // would say: one resting before its start while x is still before it, or at its end while
+    // x is at or past it, shows there already (see showsAlready) and is passed over.
     if (stopped()) return;
     const std::size_t count = children_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        TweenNode& child = *children_[forward ? i : count - 1 - i];
-        if (child.showsAlready(x - child.startInParent)) continue;
-        child.seek(x - child.startInParent);
+        const std::size_t at = forward ? i : count - 1 - i;
+        Step& step = steps_[at];
+        const double t = x - step.start;
+        if (step.rest == Rest::Before && t < 0) continue;
+        if (step.rest == Rest::After && t >= 0 && t >= step.total - kTimeSlack) continue;
+        TweenNode& child = *children_[at];
+        if (child.showsAlready(t)) {
+            step.rest = child.rest();
+            continue;
+        }
+        child.seek(t);
+        step.rest = child.rest();
+        // Only a step that is seeked runs code that could kill the sequence.
         if (stopped()) return;
     }
 }

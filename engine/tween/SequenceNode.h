@@ -44,7 +44,16 @@ private:
     void moveTo(double x);
     void showChildrenAt(double x, bool forward);
 
+    // A step as its sequence sees it while playing: where it sits and how long it lasts (both
+    // fixed once the sequence starts) and where it rests, if at an end.
+    struct Step {
+        double start;
+        double total;
+        Rest rest;
+    };
+
     std::vector<std::shared_ptr<TweenNode>> children_;  // by start, then in the order placed
+    std::vector<Step> steps_;                           // one per child, filled by begin()
     std::vector<double> events_;                        // every child's start and end, sorted
     double lastPlaced_ = 0;
     double cursor_ = kBeforeStart;  // timeline position the children show

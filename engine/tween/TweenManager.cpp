@@ -230,9 +230,11 @@ void TweenManager::update() {
     joinAdded();
     // Tweens made during this walk go to added_, so the walk covers a fixed
     // range; kills only mark, and the sweep comes after.
+    // Nothing removes from or adds to active_ until the sweep, so each node stays owned there
+    // while it plays: no share of it is taken.
     const std::size_t count = active_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        std::shared_ptr<TweenNode> node = active_[i];
+        TweenNode* node = active_[i].get();
         if (node->finished() || node->paused || node->isNested()) continue;
         if (!node->targetsAlive()) {
             node->kill();

@@ -85,6 +85,15 @@ public:
         const Shown at = shownAt(t);
         return rendered_ && at.before == wasBefore_ && at.t == position_;
     }
+    // Where the node was last shown, when at one of its ends: before it starts, or at the end
+    // of its last loop. A sequence keeps this for each step, so a step resting at an end is
+    // passed over without a look at the step itself while the playhead stays on that side.
+    enum class Rest : std::uint8_t { Moving, Before, After };
+    Rest rest() const {
+        if (!rendered_) return Rest::Moving;
+        if (wasBefore_) return Rest::Before;
+        return position_ == totalDuration() ? Rest::After : Rest::Moving;
+    }
 
 protected:
     double loopDuration_ = 0;  // seconds of one loop

@@ -113,19 +113,22 @@ void Canvas::fitToScreen(float w, float h) {
 
 void Canvas::updateAll(Runtime& runtime) {
     const Screen& screen = screenOf(runtime);
-    for (Canvas* c : roots(runtime)) {
+    // Fitting and laying out change no parent and make or remove no canvas, so which canvases
+    // are roots is the same whether asked on entry (as roots() does) or on the way.
+    EnabledSet<Canvas>::forEach(runtime, [&runtime, &screen](Canvas* c) {
+        if (!c->isRoot()) return;
         if (c->mode == CanvasMode::ScreenSpace) {
             c->fitToScreen(static_cast<float>(screen.width), static_cast<float>(screen.height));
         } else if (c->faceCamera) {
             Camera* cam = c->eventCamera ? c->eventCamera.get() : Camera::main(runtime);
             if (cam) c->transform().setRotation(cam->transform().rotation());
         }
-        if (!c->object().activeInHierarchy()) continue;
+        if (!c->object().activeInHierarchy()) return;
         // Laid out again only when a rectangle's size, anchors or pivot changed, or the
         // hierarchy did (a parent, an object switched on): positions set directly are placed
         // at once, and moves through the Transform are taken back when read.
         const LayoutStamp stamp{Transform::hierarchyChanges(), RectTransform::changes()};
-        if (c->laidOut_ == stamp) continue;
+        if (c->laidOut_ == stamp) return;
         c->laidOut_ = stamp;
         // The root as it places itself; below it, parents first, each handing its rectangle
         // down, so no rectangle looks its parents up again.
@@ -133,7 +136,7 @@ void Canvas::updateAll(Runtime& runtime) {
         rootRect.syncLayout();
         const Rect r = rootRect.rect();
         layOutChildren(c->object(), &r);
-    }
+    });
 }
 
 void Canvas::layOutChildren(Object& parent, const Rect* parentRect) {
