@@ -23,7 +23,7 @@ void Object::setActive(bool active) {
     if (activeSelf_ == active) return;
     bool was = activeInHierarchy();
     activeSelf_ = active;
-    Transform::hierarchyChanged();
+    transform_.hierarchyChangedHere();
     hierarchyActivationChanged(was);
 }
 

@@ -108,11 +108,13 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     Quat worldRot = rotation();
     Vec3 worldScale = lossyScale();
     bool wasActive = owner_.activeInHierarchy();
-    hierarchyChanged();
+    // Counted below the old parent before it lets go, and below the new one once it holds it.
+    hierarchyChangedHere();
     pathChanged();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    countChangeUpFrom(parent_);
     moved();
     owner_.adoptSceneOf(newParent ? &newParent->object() : nullptr);
     if (worldPositionStays) {

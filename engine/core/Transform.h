@@ -16,7 +16,7 @@ class Object;
 
 class Transform {
 public:
-    explicit Transform(Object& owner) : owner_(owner) {}
+    explicit Transform(Object& owner) : owner_(owner), changesHereOrBelow_(++layoutSerial_) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -68,6 +68,20 @@ public:
     // it moved on.
     static std::uint64_t hierarchyChanges() { return hierarchyChanges_; }
     static void hierarchyChanged() { ++hierarchyChanges_; }
+    // What a layout reads, counted for this transform and everything below it: its own parent
+    // changed, an object at or below it was switched on or off or came or went as a child, or a
+    // rectangle at or below it changed (see countLayoutChange). A canvas lays its rectangles
+    // out again only when its own tree moved on, not whenever a visitor's heart or a lantern
+    // far off in the world is switched.
+    std::uint64_t layoutChangesHereOrBelow() const { return changesHereOrBelow_; }
+    // Counts a change at this transform that a layout of the tree holding it must see.
+    void countLayoutChange() { countChangeUpFrom(this); }
+    // Counts a change of this object's place or activity: in the global count, and for this
+    // transform and every one above it.
+    void hierarchyChangedHere() {
+        ++hierarchyChanges_;
+        countChangeUpFrom(this);
+    }
     // Counts every change that can make a path ("A/B") lead elsewhere, in every runtime: a
     // parent, the order of children, a name, an object removed. What looked a path up may
     // keep what it found while this stays the same.
@@ -91,6 +105,12 @@ private:
     const Mat4& worldInverse() const;
     // This transform's local values or its parent changed: what is kept here and below goes.
     void moved();
+    // Each count taken is a number no transform ever had before, so a count read again means
+    // the same transform with nothing changed since, even after another took its address.
+    static inline std::uint64_t layoutSerial_ = 0;
+    static void countChangeUpFrom(Transform* t) {
+        for (; t; t = t->parent_) t->changesHereOrBelow_ = ++layoutSerial_;
+    }
     // A value set to exactly what it holds (bit for bit) changes nothing and keeps what is kept.
     template <class T>
     void setLocal(T& field, const T& value) {
@@ -105,6 +125,7 @@ private:
     Vec3 localScale_ = Vec3::one();
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    std::uint64_t changesHereOrBelow_;  // see layoutChangesHereOrBelow()
 
     mutable std::uint8_t kept_ = 0;
     mutable Mat4 world_;

@@ -125,9 +125,14 @@ void Canvas::updateAll(Runtime& runtime) {
         }
         if (!c->object().activeInHierarchy()) return;
         // Laid out again only when a rectangle's size, anchors or pivot changed, or the
-        // hierarchy did (a parent, an object switched on): positions set directly are placed
-        // at once, and moves through the Transform are taken back when read.
-        const LayoutStamp stamp{Transform::hierarchyChanges(), RectTransform::changes()};
+        // hierarchy did (a parent, an object switched on), in the tree holding this root: the
+        // layout reads nothing outside it (the root's own rectangle hangs on those above it),
+        // so laying out again after a change elsewhere would write what is there already.
+        // Positions set directly are placed at once, and moves through the Transform are taken
+        // back when read.
+        const Transform* top = &c->transform();
+        while (top->parent()) top = top->parent();
+        const LayoutStamp stamp{top->layoutChangesHereOrBelow()};
         if (c->laidOut_ == stamp) return;
         c->laidOut_ = stamp;
         // The root as it places itself; below it, parents first, each handing its rectangle

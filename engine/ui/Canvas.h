@@ -69,7 +69,7 @@ private:
     static void layOutChildren(Object& parent, const Rect* parentRect);
 
     struct LayoutStamp {
-        std::uint64_t hierarchy = 0, rectangles = 0;
+        std::uint64_t changes = 0;  // layoutChangesHereOrBelow() of the topmost transform above
         bool operator==(const LayoutStamp&) const = default;
     };
     // Counts every canvas made and gone, in every runtime: whether a canvas is a root changes

@@ -78,6 +78,16 @@ void RectTransform::setAnchoredPosition(Vec2 p) {
     lastReference_ = ref;
 }
 
+void RectTransform::changed() {
+    ++changes_;
+    transform().countLayoutChange();
+}
+
+void RectTransform::setSizeDelta(Vec2 s) {
+    if (!(s == sizeDelta_)) changed();
+    sizeDelta_ = s;
+}
+
 void RectTransform::setAnchorMin(Vec2 a) {
     setAnchors(a, anchorMax_);
 }
@@ -87,7 +97,7 @@ void RectTransform::setAnchorMax(Vec2 a) {
 }
 
 void RectTransform::setAnchors(Vec2 min, Vec2 max) {
-    ++changes_;
+    changed();
     Vec2 p = anchoredPosition();
     anchorMin_ = min;
     anchorMax_ = max;
@@ -95,14 +105,14 @@ void RectTransform::setAnchors(Vec2 min, Vec2 max) {
 }
 
 void RectTransform::setPivot(Vec2 pv) {
-    ++changes_;
+    changed();
     Vec2 p = anchoredPosition();
     pivot_ = pv;
     setAnchoredPosition(p);
 }
 
 void RectTransform::stretch(float left, float bottom, float right, float top) {
-    ++changes_;
+    changed();
     anchorMin_ = {0, 0};
     anchorMax_ = {1, 1};
     sizeDelta_ = {-(left + right), -(bottom + top)};

@@ -41,10 +41,7 @@ public:
     void setAnchorMax(Vec2 a);
     void setAnchors(Vec2 min, Vec2 max);
     void setPivot(Vec2 p);
-    void setSizeDelta(Vec2 s) {
-        if (!(s == sizeDelta_)) ++changes_;
-        sizeDelta_ = s;
-    }
+    void setSizeDelta(Vec2 s);
     void setAnchoredPosition(Vec2 p);
     // Stretches to the parent's rectangle with the given insets (left, bottom,
     // right, top), anchors 0..1.
@@ -78,14 +75,16 @@ public:
     // Counts every change of a rectangle's anchors, pivot or size (what the rectangles below it
     // are laid out against), and every rectangle made or gone, in every runtime (see
     // Canvas::updateAll). A move is not one: it places the rectangle itself at once.
+    // Each is counted for the trees it is in too (Transform::countLayoutChange).
     static std::uint64_t changes() { return changes_; }
 
 protected:
-    void awake() override { ++changes_; }
-    void onDestroy() override { ++changes_; }
+    void awake() override { changed(); }
+    void onDestroy() override { changed(); }
 
 private:
     static inline std::uint64_t changes_ = 0;
+    void changed();
 
     Rect rectIn(const Rect& parent) const;
     void writePosition(Vec2 ref) const;
