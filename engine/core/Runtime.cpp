@@ -1,6 +1,7 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 #include "engine/audio/AudioSystem.h"
@@ -358,10 +359,34 @@ void Runtime::destroyNow(Object& root) {
     if (Transform* p = root.transform_.parent()) std::erase(p->children_, &root.transform_);
     root.transform_.parent_ = nullptr;
     root.transform_.moved();
+    // Out of their scenes' lists in one pass over each list, however many go (a scene closing
+    // takes thousands), then freed one by one in the order of the subtree, as before.
+    std::vector<std::pair<Object*, std::size_t>> places;  // each object and its place in subtree
+    places.reserve(subtree.size());
+    for (std::size_t i = 0; i < subtree.size(); ++i) places.emplace_back(subtree[i], i);
+    const auto byObject = [](const std::pair<Object*, std::size_t>& a, const Object* b) {
+        return std::less<const Object*>()(a.first, b);
+    };
+    std::sort(places.begin(), places.end(), [](const auto& a, const auto& b) {
+        return std::less<const Object*>()(a.first, b.first);
+    });
+    std::vector<std::unique_ptr<Object>> doomed(subtree.size());
+    std::vector<Scene*> scenes;
     for (Object* o : subtree) {
-        o->transform_.children_.clear();
-        auto& owned = o->scene_->objects_;
-        std::erase_if(owned, [o](const std::unique_ptr<Object>& p) { return p.get() == o; });
+        if (std::find(scenes.begin(), scenes.end(), o->scene_) == scenes.end())
+            scenes.push_back(o->scene_);
+    }
+    for (Scene* scene : scenes) {
+        auto& owned = scene->objects_;
+        for (auto& p : owned) {
+            auto at = std::lower_bound(places.begin(), places.end(), p.get(), byObject);
+            if (at != places.end() && at->first == p.get()) doomed[at->second] = std::move(p);
+        }
+        std::erase_if(owned, [](const std::unique_ptr<Object>& p) { return p == nullptr; });
+    }
+    for (std::size_t i = 0; i < subtree.size(); ++i) {
+        subtree[i]->transform_.children_.clear();
+        doomed[i].reset();
     }
 }
 

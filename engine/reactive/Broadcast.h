@@ -42,7 +42,30 @@ public:
         return handle;
     }
 
-    void next(const T& value) { send(Delivery{value, entries_}); }
+    void next(const T& value) {
+        if (dispatching_) {
+            send(Delivery{value, entries_});
+            return;
+        }
+        // Not inside a delivery: the item goes out at once, to a copy of the list made in a
+        // list kept for the purpose, so a stream that ticks every frame allocates nothing.
+        auto self = this->shared_from_this();  // a subscriber may drop the owner of this list
+        struct Guard {
+            Broadcast& b;
+            ~Guard() {
+                b.dispatching_ = false;
+                b.pending_.clear();  // only left over when a subscriber threw
+                b.current_.clear();
+            }
+        } guard{*this};
+        dispatching_ = true;
+        const T item = value;  // kept as sent, whatever a subscriber does to the original
+        current_ = entries_;
+        for (const auto& e : current_) {
+            if (e->live && e->observer.onNext) e->observer.onNext(item);
+        }
+        drainPending();
+    }
 
     // Ends the stream for everyone subscribed now; later subscribers start afresh.
     void complete() {
@@ -78,6 +101,11 @@ private:
             }
         } guard{*this};
         dispatching_ = true;
+        drainPending();
+    }
+
+    // Items sent while one was being delivered, in the order they were sent.
+    void drainPending() {
         while (!pending_.empty()) {
             Delivery d = std::move(pending_.front());
             pending_.pop_front();
@@ -94,6 +122,7 @@ private:
     }
 
     std::vector<std::shared_ptr<Entry>> entries_;
+    std::vector<std::shared_ptr<Entry>> current_;  // the targets of next() outside a delivery
     std::deque<Delivery> pending_;
     bool dispatching_ = false;
 };
