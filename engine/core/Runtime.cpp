@@ -360,29 +360,34 @@ void Runtime::destroyNow(Object& root) {
     root.transform_.parent_ = nullptr;
     root.transform_.moved();
     // Out of their scenes' lists in one pass over each list, however many go (a scene closing
-    // takes thousands), then freed one by one in the order of the subtree, as before.
+    // takes thousands): only those whose lifetime just ended can be among them. Then freed one
+    // by one in the order of the subtree, as before.
     std::vector<std::pair<Object*, std::size_t>> places;  // each object and its place in subtree
     places.reserve(subtree.size());
     for (std::size_t i = 0; i < subtree.size(); ++i) places.emplace_back(subtree[i], i);
-    const auto byObject = [](const std::pair<Object*, std::size_t>& a, const Object* b) {
-        return std::less<const Object*>()(a.first, b);
-    };
     std::sort(places.begin(), places.end(), [](const auto& a, const auto& b) {
         return std::less<const Object*>()(a.first, b.first);
     });
-    std::vector<std::unique_ptr<Object>> doomed(subtree.size());
+    const auto byObject = [](const std::pair<Object*, std::size_t>& a, const Object* b) {
+        return std::less<const Object*>()(a.first, b);
+    };
     std::vector<Scene*> scenes;
     for (Object* o : subtree) {
         if (std::find(scenes.begin(), scenes.end(), o->scene_) == scenes.end())
             scenes.push_back(o->scene_);
     }
+    std::vector<std::unique_ptr<Object>> doomed(subtree.size());
     for (Scene* scene : scenes) {
         auto& owned = scene->objects_;
+        bool took = false;
         for (auto& p : owned) {
+            if (p->lifetime_.alive()) continue;
             auto at = std::lower_bound(places.begin(), places.end(), p.get(), byObject);
-            if (at != places.end() && at->first == p.get()) doomed[at->second] = std::move(p);
+            if (at == places.end() || at->first != p.get()) continue;
+            doomed[at->second] = std::move(p);
+            took = true;
         }
-        std::erase_if(owned, [](const std::unique_ptr<Object>& p) { return p == nullptr; });
+        if (took) std::erase_if(owned, [](const std::unique_ptr<Object>& p) { return !p; });
     }
     for (std::size_t i = 0; i < subtree.size(); ++i) {
         subtree[i]->transform_.children_.clear();

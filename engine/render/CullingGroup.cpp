@@ -91,16 +91,26 @@ void CullingGroup::update() {
     Vec3 from = ref ? ref->transform().position() : cam->transform().position();
     const bool camOn = cam->isActiveAndEnabled();
     const View view = viewOf(*cam, aspect);
+    // A sphere mostly stays in its band from one frame to the next. With the distances in
+    // order (no NaN either), the band is the one before whenever the distance still lies
+    // between that band's bounds, which is what the search would find; only the others search.
+    const float* bounds = boundingDistances.data();
+    const int boundCount = static_cast<int>(boundingDistances.size());
+    bool ordered = true;
+    for (int k = 1; k < boundCount && ordered; ++k) ordered = bounds[k - 1] <= bounds[k];
     // Events are collected first: a handler may deactivate objects or edit the spheres.
     std::vector<CullingGroupEvent> events;
-    for (std::size_t i = 0; i < spheres.size(); ++i) {
+    const std::size_t count = spheres.size();
+    for (std::size_t i = 0; i < count; ++i) {
         const BoundingSphere& b = spheres[i];
         bool visible = camOn && inView(view, b.position, b.radius);
         float d = std::max(0.0f, distance(b.position, from) - b.radius);
-        int band = static_cast<int>(
-            std::upper_bound(boundingDistances.begin(), boundingDistances.end(), d) -
-            boundingDistances.begin());
         State& st = states_[i];
+        int band = st.band;
+        const bool stays = ordered && band >= 0 && band <= boundCount &&
+                           (band == 0 || bounds[band - 1] <= d) &&
+                           (band == boundCount || d < bounds[band]);
+        if (!stays) band = static_cast<int>(std::upper_bound(bounds, bounds + boundCount, d) - bounds);
         if (visible != st.visible || band != st.band)
             events.push_back({static_cast<int>(i), visible, st.visible, band, st.band});
         st = {visible, band};
