@@ -100,20 +100,26 @@ void SequenceNode::moveTo(double x) {
     const double from = cursor_;
     if (x == from) return;
     const bool forward = x > from;
+    const std::size_t count = events_.size();
     if (forward) {
-        for (auto it = std::upper_bound(events_.begin(), events_.end(), from);
-             it != events_.end() && *it < x && !stopped(); ++it) {
-            showChildrenAt(*it, true);
-        }
-    } else {
-        auto end = std::lower_bound(events_.begin(), events_.end(), from);
-        for (auto it = std::make_reverse_iterator(end);
-             it != events_.rend() && *it > x && !stopped(); ++it) {
-            showChildrenAt(*it, false);
-        }
+        // From the first event after `from`, kept from the last move rather than searched for.
+        std::size_t i = nextEvent_;
+        for (; i < count && events_[i] < x && !stopped(); ++i) showChildrenAt(events_[i], true);
+        showChildrenAt(x, forward);
+        cursor_ = x;
+        while (i < count && events_[i] <= x) ++i;  // i never passed an event at or after x
+        nextEvent_ = i;
+        return;
+    }
+    auto end = std::lower_bound(events_.begin(), events_.end(), from);
+    for (auto it = std::make_reverse_iterator(end);
+         it != events_.rend() && *it > x && !stopped(); ++it) {
+        showChildrenAt(*it, false);
     }
     showChildrenAt(x, forward);
     cursor_ = x;
+    nextEvent_ = static_cast<std::size_t>(std::upper_bound(events_.begin(), events_.end(), x) -
+                                          events_.begin());
 }
 
 void SequenceNode::showChildrenAt(double x, bool forward) {

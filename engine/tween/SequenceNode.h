@@ -57,6 +57,7 @@ private:
     std::vector<double> events_;                        // every child's start and end, sorted
     double lastPlaced_ = 0;
     double cursor_ = kBeforeStart;  // timeline position the children show
+    std::size_t nextEvent_ = 0;     // index in events_ of the first event after cursor_
     double lastT_ = -1;             // local time of the last render; -1 before any
     // The loop lastT_ fell in, and the loop count it was split by (a count changed since, as
     // finishing an endless sequence does, splits lastT_ again).

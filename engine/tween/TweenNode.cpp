@@ -65,11 +65,11 @@ void TweenNode::finish() {
 }
 
 void TweenNode::seek(double t) {
-    // Shown there already: nothing to do, whatever became of the target.
-    if (showsAlready(t)) return;
+    // Shown there already (showsAlready): nothing to do, whatever became of the target.
+    const Shown at = shownAt(t);
+    if (rendered_ && at.before == wasBefore_ && at.t == position_) return;
     if (!ownTargetAlive() || stopped()) return;
     const double total = totalDuration();
-    const Shown at = shownAt(t);
     const bool before = at.before;
     t = at.t;
     if (!begun_) {
