@@ -21,9 +21,25 @@ void CullingCtrl::start() {
 void CullingCtrl::update() {
     if (!group) return;
     const std::size_t n = std::min(targets.size(), group->spheres.size());
+    // The targets mostly share one parent (the lanterns' spinning group): its matrix is read
+    // once for all of them, and each position is worked out from it as Transform::position()
+    // would.
+    const engine::Transform* parent = nullptr;
+    engine::Mat4 parentToWorld;
     for (std::size_t i = 0; i < n; ++i) {
-        if (engine::Object* target = targets[i].get())
-            group->spheres[i].position = target->transform().position();
+        engine::Object* target = targets[i].get();
+        if (!target) continue;
+        const engine::Transform& t = target->transform();
+        const engine::Transform* p = t.parent();
+        if (!p) {
+            group->spheres[i].position = t.localPosition();
+            continue;
+        }
+        if (p != parent) {
+            parent = p;
+            parentToWorld = p->localToWorldMatrix();
+        }
+        group->spheres[i].position = parentToWorld.transformPoint(t.localPosition());
     }
 }
 
