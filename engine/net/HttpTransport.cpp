@@ -1,45 +1,62 @@
 #include "engine/net/HttpTransport.h"
 
-#include <httplib.h>
+#include <dlfcn.h>
 
-#include <cmath>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "engine/net/Url.h"
 
 namespace engine {
 namespace {
 
-std::string describe(httplib::Error error) {
-    switch (error) {
-        case httplib::Error::Connection:
-            return "Cannot connect to destination host";
-        case httplib::Error::ConnectionTimeout:
-            return "The connection timed out";
-        case httplib::Error::Read:
-            return "The answer could not be read (the connection closed or timed out)";
-        case httplib::Error::Write:
-            return "The request could not be sent (the connection closed)";
-        case httplib::Error::Canceled:
-            return "The request was cancelled";
-        case httplib::Error::SSLConnection:
-            return "The secure connection could not be set up";
-        case httplib::Error::SSLLoadingCerts:
-            return "The certificates to check the server with could not be loaded";
-        case httplib::Error::SSLServerVerification:
-            return "The server's certificate could not be verified";
-        case httplib::Error::Compression:
-            return "The answer's compressed body could not be read";
-        default:
-            return "The request failed (" + httplib::to_string(error) + ")";
+struct LoadedModule {
+    HttpSendFunction* send = nullptr;
+    std::string error;  // why there is no module, when send is null
+};
+
+// The places the web module may be, most particular first: beside the binary (the build
+// tree), where an install puts it (lib/lumenhall beside bin/), and the build tree's own copy
+// (for the tests, whose binaries live elsewhere).
+std::vector<std::filesystem::path> moduleCandidates() {
+    std::vector<std::filesystem::path> candidates;
+    std::error_code ec;
+    const std::filesystem::path binary = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        candidates.push_back(binary.parent_path() / kHttpModuleFile);
+        candidates.push_back(binary.parent_path().parent_path() / "lib" / "lumenhall" /
+                             kHttpModuleFile);
     }
+#ifdef LUMENHALL_HTTP_MODULE
+    candidates.emplace_back(LUMENHALL_HTTP_MODULE);
+#endif
+    return candidates;
 }
 
-// httplib takes whole seconds and microseconds.
-void split(double seconds, time_t& whole, time_t& micro) {
-    seconds = std::max(seconds, 0.001);
-    whole = static_cast<time_t>(seconds);
-    micro = static_cast<time_t>(std::lround((seconds - static_cast<double>(whole)) * 1e6));
+// Loaded once, by the first request of the process, and kept until it ends (worker threads
+// of any runtime may be in it).
+const LoadedModule& httpModule() {
+    static const LoadedModule loaded = [] {
+        LoadedModule m;
+        for (const std::filesystem::path& path : moduleCandidates()) {
+            std::error_code ec;
+            if (!std::filesystem::exists(path, ec)) continue;
+            void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+            if (!handle) {
+                m.error = dlerror();
+                return m;
+            }
+            m.send = reinterpret_cast<HttpSendFunction*>(dlsym(handle, kHttpSendSymbol));
+            if (!m.send) m.error = path.string() + " has no " + kHttpSendSymbol;
+            return m;
+        }
+        m.error = std::string("the web module ") + kHttpModuleFile + " is not installed";
+        return m;
+    }();
+    return loaded;
 }
 
 }  // namespace
@@ -56,92 +73,18 @@ HttpResponse HttpTransport::perform(const HttpRequest& request) {
         response.error = "Cannot send the request: unsupported method " + request.method;
         return response;
     }
-
-    httplib::Client client(url->origin());
-    time_t whole = 0, micro = 0;
-    split(request.connectTimeoutSeconds, whole, micro);
-    client.set_connection_timeout(whole, micro);
-    split(request.readTimeoutSeconds, whole, micro);
-    client.set_read_timeout(whole, micro);
-    client.set_write_timeout(whole, micro);
-    client.set_follow_location(false);
-    client.set_keep_alive(false);
-    client.set_tcp_nodelay(true);  // a POST body must not wait for the ack of its headers
-    if (url->scheme == "https") client.enable_server_certificate_verification(true);
-
-    httplib::Request req;
-    req.method = request.method;
-    req.path = url->target;
-    for (const auto& [name, value] : request.headers) req.set_header(name, value);
-    if (request.method == "POST") {
-        req.body = request.body;
-        req.set_header("Content-Type", request.contentType.empty() ? "application/octet-stream"
-                                                                   : request.contentType);
-    }
-    bool tooLong = false;
-    const std::size_t limit = request.maxResponseBytes;
-    req.response_handler = [&](const httplib::Response& head) {
-        // Refuse a declared length over the limit before reading any of it.
-        if (head.has_header("Content-Length")) {
-            const std::string length = head.get_header_value("Content-Length");
-            if (length.size() > 18 || std::stoull("0" + length) > limit) {
-                tooLong = true;
-                return false;
-            }
-        }
-        return true;
-    };
-    req.content_receiver = [&](const char* data, std::size_t size, uint64_t, uint64_t) {
-        if (response.body.size() + size > limit) {
-            tooLong = true;
-            return false;
-        }
-        response.body.append(data, size);
-        return true;
-    };
-
-    {
-        std::lock_guard lock(mutex_);
-        if (cancelled_) {
-            response.error = describe(httplib::Error::Canceled);
-            return response;
-        }
-        current_ = &client;
-    }
-    httplib::Response res;
-    httplib::Error error = httplib::Error::Success;
-    const bool answered = client.send(req, res, error);
-    {
-        std::lock_guard lock(mutex_);
-        current_ = nullptr;
-        if (cancelled_) error = httplib::Error::Canceled;
-    }
-
-    if (tooLong) {
-        response.body.clear();
-        response.status = res.status > 0 ? res.status : 0;
-        response.error = "The answer is longer than " + std::to_string(limit) + " bytes";
+    const LoadedModule& module = httpModule();
+    if (!module.send) {
+        response.error = "Cannot send the request: " + module.error;
         return response;
     }
-    if (!answered || error != httplib::Error::Success) {
-        response.body.clear();
-        response.error = describe(error);
-        return response;
-    }
-    response.status = res.status;
-    response.contentType = res.get_header_value("Content-Type");
-    if (response.httpError()) {
-        // The status line, as a browser's console shows it; redirects are not followed.
-        response.error =
-            "HTTP/1.1 " + std::to_string(res.status) + (res.reason.empty() ? "" : " " + res.reason);
-    }
+    const HttpExchange exchange{request, url->origin(), url->target, url->scheme == "https"};
+    module.send(exchange, cancel_, response);
     return response;
 }
 
 void HttpTransport::cancel() {
-    std::lock_guard lock(mutex_);
-    cancelled_ = true;
-    if (current_) current_->stop();
+    cancel_.cancel();
 }
 
 }  // namespace engine

@@ -3,15 +3,11 @@
 // requests, run on their worker threads. cancel() may come from any thread and ends the
 // exchange in progress, so a runtime that shuts down does not wait for a slow server.
 //
-// Redirects are not followed; the answer is read up to the request's size limit.
-
-#include <mutex>
+// Redirects are not followed; the answer is read up to the request's size limit. The
+// exchange itself runs in the web module (HttpModule.h), loaded at the first request.
 
 #include "engine/net/HttpMessage.h"
-
-namespace httplib {
-class Client;
-}
+#include "engine/net/HttpModule.h"
 
 namespace engine {
 
@@ -26,9 +22,7 @@ public:
     void cancel();
 
 private:
-    std::mutex mutex_;
-    httplib::Client* current_ = nullptr;  // the connection perform() is waiting on
-    bool cancelled_ = false;
+    HttpCancel cancel_;
 };
 
 }  // namespace engine

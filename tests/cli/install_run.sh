@@ -2,7 +2,7 @@
 # The game as a user installs it: `cmake --install` into a scratch prefix, and the .deb that
 # CPack makes, unpacked into a scratch root; each installed game runs headless from another
 # directory and finds its own data beside its binary. The package's Depends must name the
-# Debian package of every library the binaries link.
+# Debian package of every library the binaries and the web module link.
 #   install_run.sh BUILD_DIR SANITIZED(ON/OFF)
 set -euo pipefail
 build="$1"
@@ -18,6 +18,7 @@ png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{printf "%dx%d", $3*256+$4, $7*256
 check_tree() {
   local root="$1"
   for f in bin/lumenhall bin/lumenhall-backend; do [ -x "$root/$f" ] || fail "$f is not installed in $root"; done
+  [ -f "$root/lib/lumenhall/lumenhall-http.so" ] || fail "the web module is not installed in $root"
   for f in zodiac plnt plnt_sp_lv_normal text_ja text_en text_zhtw text_ko; do
     [ -f "$root/share/lumenhall/master/$f.json" ] || fail "master data $f.json is not installed in $root"
   done
@@ -60,7 +61,8 @@ for p in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libgles2 libegl1 fonts-noto-cjk fonts-n
 done
 dpkg-deb -c "$deb" >"$dir/contents.txt"
 for f in ./usr/bin/lumenhall ./usr/bin/lumenhall-backend ./usr/share/lumenhall/master/zodiac.json \
-         ./usr/share/applications/lumenhall.desktop ./usr/share/icons/hicolor/512x512/apps/lumenhall.png; do
+         ./usr/lib/lumenhall/lumenhall-http.so ./usr/share/applications/lumenhall.desktop \
+         ./usr/share/icons/hicolor/512x512/apps/lumenhall.png; do
   grep -q " $f\$" "$dir/contents.txt" || fail "the package lacks $f"
 done
 dpkg-deb -x "$deb" "$dir/root"
@@ -69,7 +71,7 @@ run_installed "$dir/root/usr" package
 
 # A sanitizer build links its runtime, which no package of the game depends on.
 if [ "$sanitized" != "ON" ]; then
-  for bin in "$dir"/root/usr/bin/*; do
+  for bin in "$dir"/root/usr/bin/* "$dir"/root/usr/lib/lumenhall/*.so; do
     for lib in $(readelf -d "$bin" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
       # awk reads the whole list: leaving early would break ldconfig's pipe under pipefail.
       path="$(ldconfig -p | awk -v l="$lib" '$1 == l && !found {print $NF; found = 1}')"
