@@ -23,6 +23,9 @@ int runWindowedGame(const Options& options) {
     // The GL driver loads while the save files, the tables and the scenes are set up.
     const std::jthread glDriver =
         platform::loadGlDriverAhead(options.windowWidth, options.windowHeight);
+    // And SDL's video with its GL library, which the window takes over.
+    std::shared_ptr<platform::VideoAhead> video =
+        platform::startVideoAhead(options.windowWidth, options.windowHeight);
     std::unique_ptr<GameSetup> setup = GameSetup::openOrReport(options);
     if (!setup) return 2;
     engine::Runtime& runtime = setup->runtime();
@@ -54,6 +57,7 @@ int runWindowedGame(const Options& options) {
     w.language = options.language;
     w.fixedStep = options.fixedStepFps > 0 ? 1.0 / options.fixedStepFps : 0;
     w.unpaced = options.unpaced;
+    w.videoAhead = video;
     // When the museum comes first, the planet's picture (the largest painted one) is painted
     // on threads of its own while the window opens, and so is the hall's floor (the next
     // largest), which its first frame would otherwise paint before drawing it.

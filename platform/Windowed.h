@@ -32,4 +32,12 @@ int runWindowed(const WindowedOptions& options, engine::Runtime& runtime);
 // window on. The window's size is the one it will open at.
 std::jthread loadGlDriverAhead(int windowWidth, int windowHeight);
 
+// Starts SDL's video and loads its GL library (GLX on X11, which sets up the driver for the
+// display) on a thread of its own, for the window to take over when it opens: about 30 ms of
+// the window's start that then runs while the save files, the scenes and the fonts load.
+// Call it right after loadGlDriverAhead; until the window takes it over the caller makes no
+// other call to SDL's video. None when there is no display to open a window on. The window's
+// size is the one it will open at.
+std::shared_ptr<VideoAhead> startVideoAhead(int windowWidth, int windowHeight);
+
 }  // namespace platform

@@ -3,9 +3,12 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace platform {
+
+class VideoAhead;
 
 // What a frame director (the gallery) answers after each frame.
 struct FrameDirection {
@@ -34,6 +37,9 @@ struct WindowedOptions {
     // Called after every frame, before the swap: whether that frame was drawn, and a way to
     // write it. Empty: no director.
     std::function<FrameDirection(bool drawn, const FrameCapture& capture)> director;
+    // SDL's video, started ahead while the game set up (startVideoAhead); none: the window
+    // starts it itself.
+    std::shared_ptr<VideoAhead> videoAhead;
 };
 
 }  // namespace platform

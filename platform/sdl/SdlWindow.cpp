@@ -11,6 +11,7 @@
 #include <sched.h>
 #endif
 
+#include "platform/Windowed.h"
 #include "platform/content/AppIcon.h"
 
 namespace platform {
@@ -52,6 +53,36 @@ void skipComposeTable() {
 #endif
 }
 
+// Read by SDL's video as it starts.
+void setVideoHints() {
+    // Closing the window must reach the game as pause then quit, not end the loop by itself.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // A phone game: the first finger is also the mouse, and the mouse is not a finger twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+}
+
+// The context the renderer is written for: GL ES 3.0, double buffered, 24-bit depth, 8-bit RGB.
+void setGlAttributes() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+}
+
+// Whether a display to open a window on is named (or a video driver asked for by name).
+bool hasDisplay() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    return SDL_getenv("SDL_VIDEODRIVER") || SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY");
+#else
+    return true;
+#endif
+}
+
 }  // namespace
 
 int softwareRasterThreads(int windowWidth, int windowHeight, int cores) {
@@ -86,26 +117,24 @@ Viewport letterbox(int drawableWidth, int drawableHeight) {
 }
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height,
-                                           std::string& error) {
+                                           std::string& error, VideoAhead* ahead) {
     std::unique_ptr<SdlWindow> w(new SdlWindow());
-    // Closing the window must reach the game as pause then quit, not end the loop by itself.
-    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    // A phone game: the first finger is also the mouse, and the mouse is not a finger twice.
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-#if defined(__linux__) && !defined(__ANDROID__)
-    // A desktop session names its display. Without one, say so before SDL probes
-    // every driver (each probe prints its own complaint on the way).
-    if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("DISPLAY") &&
-        !SDL_getenv("WAYLAND_DISPLAY")) {
-        error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
-        return nullptr;
-    }
-#endif
-    prepareVideoEnvironment(width, height);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = SDL_GetError();
-        return nullptr;
+    if (ahead) {
+        // The hints and the environment were set before its thread started SDL's video.
+        if (!ahead->takeOver(error, w->glLoadedAhead_)) return nullptr;
+    } else {
+        setVideoHints();
+        // A desktop session names its display. Without one, say so before SDL probes
+        // every driver (each probe prints its own complaint on the way).
+        if (!hasDisplay()) {
+            error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+            return nullptr;
+        }
+        prepareVideoEnvironment(width, height);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            error = SDL_GetError();
+            return nullptr;
+        }
     }
     w->sdlStarted_ = true;
     // With no display SDL falls back to drivers that show nothing. Those are for
@@ -119,14 +148,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
         return nullptr;
     }
 
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    setGlAttributes();
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -150,7 +172,44 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
 SdlWindow::~SdlWindow() {
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
+    if (glLoadedAhead_) SDL_GL_UnloadLibrary();
     if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+VideoAhead::VideoAhead() {
+    thread_ = std::thread([this] {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            error_ = SDL_GetError();  // SDL's errors are the thread's own
+            return;
+        }
+        started_ = true;
+        // The GL library is chosen for the context's profile, so the attributes come first.
+        setGlAttributes();
+        glLoaded_ = SDL_GL_LoadLibrary(nullptr) == 0;
+    });
+}
+
+VideoAhead::~VideoAhead() {
+    if (thread_.joinable()) thread_.join();
+    if (takenOver_) return;
+    if (glLoaded_) SDL_GL_UnloadLibrary();
+    if (started_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool VideoAhead::takeOver(std::string& error, bool& glLoaded) {
+    if (thread_.joinable()) thread_.join();
+    takenOver_ = true;
+    glLoaded = glLoaded_;
+    if (!started_) error = error_;
+    return started_;
+}
+
+std::shared_ptr<VideoAhead> startVideoAhead(int windowWidth, int windowHeight) {
+    if (!hasDisplay()) return nullptr;
+    // Set before the thread runs, which SDL reads them on.
+    setVideoHints();
+    prepareVideoEnvironment(windowWidth, windowHeight);
+    return std::make_shared<VideoAhead>();
 }
 
 void SdlWindow::drawableSize(int& width, int& height) const {

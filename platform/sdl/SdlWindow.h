@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 
 struct SDL_Window;
 
@@ -38,11 +39,35 @@ int softwareRasterThreads(int windowWidth, int windowHeight, int cores);
 // The window's size in pixels sizes the software rasteriser.
 void prepareVideoEnvironment(int windowWidth, int windowHeight);
 
+// SDL's video start-up and its GL library load, run on a thread of their own (startVideoAhead
+// in Windowed.h) until a window takes them over. Dropped without a window, it waits for the
+// thread and stops what it started.
+class VideoAhead {
+public:
+    VideoAhead();
+    ~VideoAhead();
+    VideoAhead(const VideoAhead&) = delete;
+    VideoAhead& operator=(const VideoAhead&) = delete;
+
+    // Waits for the start-up; true when SDL's video started, else `error` says why (SDL's
+    // words). From then on the window owns what was started: SDL's video, and the GL library
+    // when `glLoaded` (one more load for it to let go of).
+    bool takeOver(std::string& error, bool& glLoaded);
+
+private:
+    std::thread thread_;
+    bool started_ = false;   // SDL's video and events
+    bool glLoaded_ = false;  // SDL_GL_LoadLibrary succeeded
+    bool takenOver_ = false;
+    std::string error_;
+};
+
 class SdlWindow {
 public:
-    // Opens the window; on failure returns none and sets `error` to one line.
+    // Opens the window; on failure returns none and sets `error` to one line. With `ahead`, SDL's
+    // video started on that thread and the window takes it over.
     static std::unique_ptr<SdlWindow> open(const std::string& title, int width, int height,
-                                           std::string& error);
+                                           std::string& error, VideoAhead* ahead = nullptr);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
@@ -62,6 +87,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool sdlStarted_ = false;
+    bool glLoadedAhead_ = false;  // SDL's GL library was loaded once more by a VideoAhead
 };
 
 }  // namespace platform

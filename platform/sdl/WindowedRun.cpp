@@ -114,8 +114,8 @@ int runWindowed(const WindowedOptions& options, engine::Runtime& runtime) {
     }
 
     std::string error;
-    std::unique_ptr<SdlWindow> window =
-        SdlWindow::open("Lumenhall", options.windowWidth, options.windowHeight, error);
+    std::unique_ptr<SdlWindow> window = SdlWindow::open(
+        "Lumenhall", options.windowWidth, options.windowHeight, error, options.videoAhead.get());
     if (!window) {
         std::fprintf(stderr,
                      "lumenhall: no display to open a window on (%s); run with --headless to play "
