@@ -206,7 +206,8 @@ bool VideoAhead::takeOver(std::string& error, bool& glLoaded) {
 
 std::shared_ptr<VideoAhead> startVideoAhead(int windowWidth, int windowHeight) {
     if (!hasDisplay()) return nullptr;
-    // Set before the thread runs, which SDL reads them on.
+    // Set here, before the thread starts: SDL reads them as it starts on that thread, and
+    // changing either while another thread reads them is unsafe.
     setVideoHints();
     prepareVideoEnvironment(windowWidth, windowHeight);
     return std::make_shared<VideoAhead>();

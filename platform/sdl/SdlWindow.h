@@ -1,9 +1,9 @@
 #pragma once
 // The game window and its OpenGL ES 3.0 context.
-// Does: SDL video start-up, a resizable high-DPI window with the application icon, the GL ES 3.0
-// context, vsync, the 9:16 letterbox viewport inside the drawable, buffer swaps, a cap on the
-// threads of Mesa's software rasteriser, and no Compose table read for typed text the game never
-// takes.
+// Does: SDL video start-up (or taking it over from a thread that began it), a resizable high-DPI
+// window with the application icon, the GL ES 3.0 context, vsync, the 9:16 letterbox viewport
+// inside the drawable, buffer swaps, a cap on the threads of Mesa's software rasteriser, and no
+// Compose table read for typed text the game never takes.
 // Does not: draw anything (GlRenderer), handle events (SdlInput), audio.
 
 #include <memory>
