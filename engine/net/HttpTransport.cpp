@@ -19,8 +19,8 @@ struct LoadedModule {
 };
 
 // The places the web module may be, most particular first: beside the binary (the build
-// tree), where an install puts it (lib/lumenhall beside bin/), and the build tree's own copy
-// (for the tests, whose binaries live elsewhere).
+// tree, the tests), and where an install puts it (lib/lumenhall beside bin/). Only places the
+// binary's own install or build made: a module is code the game runs.
 std::vector<std::filesystem::path> moduleCandidates() {
     std::vector<std::filesystem::path> candidates;
     std::error_code ec;
@@ -30,9 +30,6 @@ std::vector<std::filesystem::path> moduleCandidates() {
         candidates.push_back(binary.parent_path().parent_path() / "lib" / "lumenhall" /
                              kHttpModuleFile);
     }
-#ifdef LUMENHALL_HTTP_MODULE
-    candidates.emplace_back(LUMENHALL_HTTP_MODULE);
-#endif
     return candidates;
 }
 
