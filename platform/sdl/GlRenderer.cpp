@@ -27,6 +27,8 @@
 namespace platform {
 namespace {
 
+void setScissor(const PixelBox& b) { glScissor(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0); }
+
 using engine::Color;
 using engine::Mat4;
 using engine::Rect;
@@ -309,6 +311,9 @@ void GlRenderer::drawCamera(const engine::CameraView& view) {
             drawRenderer(view, viewProjection, *view.renderers[i], model(i, *view.renderers[i]));
         return;
     }
+    // The copy replaced colour and depth alike: over the whole drawable it stood in for the
+    // frame's clear (otherwise the clear came first, above).
+    if (coversDrawable) clearPending_ = false;
     // The layer holds the clear, the gradient and the still meshes, with their depth: the
     // stars go where the sky still shows, then everything the layer does not hold.
     if (sky) drawSkyStars(skyView(view), *sky, true);
@@ -345,13 +350,6 @@ bool GlRenderer::showStillLayer(StillLayer::Use use, const engine::CameraView& v
         }
         ++stats_.stillLayersMade;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, frameTarget_.fbo);
-    // The copy replaces colour and depth alike: over the whole drawable it stands in for the
-    // frame's clear.
-    if (x == 0 && y == 0 && w == drawableWidth_ && h == drawableHeight_)
-        clearPending_ = false;
-    else
-        clearFrame();
     copyTarget(stillTarget_, frameTarget_.fbo, {x, y, w, h},
                GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glBindFramebuffer(GL_FRAMEBUFFER, frameTarget_.fbo);
@@ -905,7 +903,6 @@ void GlRenderer::showUiLayer() {
     collectingUi_ = false;
     const std::vector<PixelBox>& changed = ui_.endFrame();
     const GLuint frameBuffer = drawingToFrame_ ? frameTarget_.fbo : 0;
-    auto scissor = [](const PixelBox& b) { glScissor(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0); };
     if (ui_.drawnDirectly()) {
         // Most of it changed: each quad once, over the frame.
         clearFrame();
@@ -913,7 +910,7 @@ void GlRenderer::showUiLayer() {
         drawUiItems(scissorBox(nullptr));
         ++stats_.uiDirectFrames;
         glViewport(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
-        scissor(scissorBox(nullptr));
+        setScissor(scissorBox(nullptr));
         return;
     }
     if (!changed.empty()) {
@@ -922,7 +919,7 @@ void GlRenderer::showUiLayer() {
         beginUi(nullptr);
         glClearColor(0, 0, 0, 0);
         for (const PixelBox& box : changed) {
-            scissor(box);
+            setScissor(box);
             glClear(GL_COLOR_BUFFER_BIT);
             drawUiItems(box);
             ++stats_.uiRegionsDrawn;
@@ -940,7 +937,7 @@ void GlRenderer::showUiLayer() {
         applyBlend(kBlendOver);
         const auto w = static_cast<float>(drawableWidth_), h = static_cast<float>(drawableHeight_);
         glViewport(0, 0, drawableWidth_, drawableHeight_);
-        scissor(scissorBox(nullptr));
+        setScissor(scissorBox(nullptr));
         setMatrix(layerProgram_->uniform("uMatrix"), Mat4::orthographic(0, w, 0, h, -1, 1));
         glUniform1i(layerProgram_->uniform("uTexture"), 0);
         glActiveTexture(GL_TEXTURE0);
@@ -966,12 +963,11 @@ void GlRenderer::showUiLayer() {
         ++stats_.uiLayerFrames;
     }
     glViewport(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
-    scissor(scissorBox(nullptr));
+    setScissor(scissorBox(nullptr));
 }
 
 void GlRenderer::drawUiItems(const PixelBox& box) {
-    auto scissor = [](const PixelBox& b) { glScissor(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0); };
-    scissor(box);
+    setScissor(box);
     PixelBox cut = box;
     const std::vector<UiLayer::Quad>& quads = ui_.quads();
     for (const UiLayer::Item& item : ui_.items()) {
@@ -979,7 +975,7 @@ void GlRenderer::drawUiItems(const PixelBox& box) {
         const PixelBox want = item.scissor.intersection(box);
         if (!(want == cut)) {
             flushQuads();
-            scissor(want);
+            setScissor(want);
             cut = want;
         }
         for (std::size_t i = item.firstQuad; i < item.firstQuad + item.quadCount; ++i) {
@@ -994,8 +990,7 @@ void GlRenderer::drawUiItems(const PixelBox& box) {
 }
 
 void GlRenderer::scissorTo(const Rect* clip) {
-    const PixelBox b = scissorBox(clip);
-    glScissor(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+    setScissor(scissorBox(clip));
 }
 
 PixelBox GlRenderer::scissorBox(const Rect* clip) const {

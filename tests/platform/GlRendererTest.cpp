@@ -93,6 +93,13 @@ struct GlRendererTest : enginetest::SceneTestBed {
     engine::Camera* camera = nullptr;
 };
 
+// The largest difference of any channel of any pixel between two pictures of one size.
+int largestDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    int worst = 0;
+    for (std::size_t p = 0; p < a.size(); ++p) worst = std::max(worst, std::abs(a[p] - b[p]));
+    return worst;
+}
+
 int inkedPixels(const std::vector<uint8_t>& rgba) {
     int n = 0;
     for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) n += rgba[i] > 128;
@@ -296,10 +303,7 @@ TEST_F(GlRendererTest, TheScreenUiThroughItsLayerMatchesTheScreenUiDrawnDirectly
         ASSERT_EQ(layered.size(), direct.size());
         // Blending into the layer first rounds to 8 bits at other steps: a step or two apart
         // where translucent quads stack, never more.
-        int worst = 0;
-        for (std::size_t p = 0; p < direct.size(); ++p)
-            worst = std::max(worst, std::abs(layered[p] - direct[p]));
-        ASSERT_LE(worst, 2);
+        ASSERT_LE(largestDifference(layered, direct), 2);
     }
     EXPECT_EQ(fromLayer, 60);
     // A film over the whole view changes every pixel the layer covers: such frames are drawn
@@ -321,10 +325,7 @@ TEST_F(GlRendererTest, TheScreenUiThroughItsLayerMatchesTheScreenUiDrawnDirectly
         engine::SceneRenderer::render(rt, *renderer);
         const std::vector<uint8_t> plain = readPixels(window->viewport());
         ASSERT_EQ(layered.size(), plain.size());
-        int worst = 0;
-        for (std::size_t p = 0; p < plain.size(); ++p)
-            worst = std::max(worst, std::abs(layered[p] - plain[p]));
-        EXPECT_LE(worst, drawnDirectly ? 0 : 2);
+        EXPECT_LE(largestDifference(layered, plain), drawnDirectly ? 0 : 2);
     }
     EXPECT_EQ(direct, 6);
     // A frame whose UI has not changed draws none of it again.
