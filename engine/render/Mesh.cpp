@@ -109,6 +109,7 @@ std::shared_ptr<Mesh> Mesh::sphere(float radius, int segments, int rings, bool i
             }
         }
     }
+    if (!insideOut) m->sphereRadius = radius;
     return m;
 }
 

@@ -39,6 +39,9 @@ public:
     std::vector<uint32_t> indices;
     float pointSize = 2;  // pixels, for Points; scaled by the screen's DPI factor
     float lineWidth = 1;  // pixels, for Lines (GL ES may clamp it to 1)
+    // A sphere from sphere(), seen from outside: its radius, and a backend may draw the
+    // true sphere in its place (the same UVs and normals, without the facets). 0 otherwise.
+    float sphereRadius = 0;
 
     // Coarser stand-ins for a round mesh, for when it shows small on screen: each is drawn
     // instead of it while one local unit at the mesh's origin spans at most

@@ -554,8 +554,10 @@ std::shared_ptr<engine::Texture> haloTexture() {
 
 std::shared_ptr<engine::Mesh> haloMesh(float size, float hidden) {
     // Past half the size across the picture is fully clear, so the outer edge circles
-    // round that; the inner edge stays inside the hidden disc.
-    constexpr int kSides = 48;
+    // round that; the inner edge stays inside the hidden disc. Eight sides: a software
+    // rasteriser shades the blocks along every edge once for each triangle there, so fewer,
+    // wider triangles cost less than the few more pixels of clear corners they take in.
+    constexpr int kSides = 8;
     const float outer = size * 0.5f / std::cos(kPi / kSides), inner = hidden * 0.5f;
     auto m = std::make_shared<engine::Mesh>("halo");
     for (int s = 0; s <= kSides; ++s) {

@@ -91,6 +91,12 @@ float floatProperty(const engine::Material& m, const char* name, float fallback)
     return m.hasFloat(id) ? m.getFloat(id) : fallback;
 }
 
+std::string meshFragment(int lighting, int textured, bool trueSphere) {
+    return "#version 300 es\n#define LIGHTING " + std::to_string(lighting) +
+           "\n#define TEXTURED " + std::to_string(textured) + "\n#define TRUE_SPHERE " +
+           (trueSphere ? "1" : "0") + "\n" + shaders::kMeshFragmentBody;
+}
+
 }  // namespace
 
 std::unique_ptr<GlRenderer> GlRenderer::create(TextRasterizer& text,
@@ -100,10 +106,7 @@ std::unique_ptr<GlRenderer> GlRenderer::create(TextRasterizer& text,
     std::unique_ptr<GlRenderer> r(new GlRenderer(text, metrics, textCacheBytes));
     for (int lighting = 0; lighting < kLightings; ++lighting) {
         for (int textured = 0; textured < 2; ++textured) {
-            const std::string fragment = "#version 300 es\n#define LIGHTING " +
-                                         std::to_string(lighting) + "\n#define TEXTURED " +
-                                         std::to_string(textured) + "\n" +
-                                         shaders::kMeshFragmentBody;
+            const std::string fragment = meshFragment(lighting, textured, false);
             auto& program = r->meshPrograms_[lighting][textured];
             program = GlProgram::build(
                 "mesh (lighting " + std::to_string(lighting) + (textured ? ", textured)" : ")"),
@@ -142,6 +145,16 @@ std::unique_ptr<GlRenderer> GlRenderer::create(TextRasterizer& text,
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
 
     r->uploadSkyStars(cache);
+
+    // The square a true sphere is traced over, as a strip.
+    const float square[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+    glGenVertexArrays(1, &r->trueSphereVao_);
+    glBindVertexArray(r->trueSphereVao_);
+    glGenBuffers(1, &r->trueSphereVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, r->trueSphereVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof square, square, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
 
     glGenVertexArrays(1, &r->uiVao_);
     glBindVertexArray(r->uiVao_);
@@ -188,6 +201,8 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &skyVbo_);
     glDeleteVertexArrays(1, &skyStarsVao_);
     glDeleteBuffers(1, &skyStarsVbo_);
+    glDeleteVertexArrays(1, &trueSphereVao_);
+    glDeleteBuffers(1, &trueSphereVbo_);
     glDeleteVertexArrays(1, &uiVao_);
     glDeleteBuffers(1, &uiVbo_);
     deleteTarget(stillTarget_);
@@ -688,7 +703,11 @@ void GlRenderer::drawRenderer(const engine::CameraView& view, const Mat4& viewPr
     const int lighting = material.shader == "Lit" ? 1 : material.shader == "Planet" ? 2 : 0;
     const GlTexture& texture = textureFor(material.mainTexture.get());
     const bool textured = &texture != white_.get();
-    GlProgram& program = stars ? *starsProgram_ : *meshPrograms_[lighting][textured];
+    const std::optional<TrueSphere> sphere = trueSphere(view, mesh, lighting, model);
+    GlProgram* sphereProgram = sphere ? trueSphereProgram(lighting, textured) : nullptr;
+    GlProgram& program = stars           ? *starsProgram_
+                         : sphereProgram ? *sphereProgram
+                                         : *meshPrograms_[lighting][textured];
     program.use();
 
     int blend = material.blend == engine::BlendMode::Opaque     ? kBlendOpaque
@@ -702,7 +721,7 @@ void GlRenderer::drawRenderer(const engine::CameraView& view, const Mat4& viewPr
         glDisable(GL_DEPTH_TEST);
     }
     glDepthMask(blend == kBlendOpaque ? GL_TRUE : GL_FALSE);
-    if (material.cull == engine::CullMode::None ||
+    if (material.cull == engine::CullMode::None || sphereProgram ||
         mesh.topology != engine::MeshTopology::Triangles) {
         glDisable(GL_CULL_FACE);
     } else {
@@ -727,10 +746,27 @@ void GlRenderer::drawRenderer(const engine::CameraView& view, const Mat4& viewPr
         static const int kRimColor = engine::Material::propertyId("_RimColor");
         const Color rim = material.getColor(kRimColor);
         glUniform3f(program.uniform("uRim"), rim.r, rim.g, rim.b);
+    }
+    if (lighting == 2 || sphereProgram) {
         const Vec3 eye = view.view.inverse().transformPoint({0, 0, 0});
         glUniform3f(program.uniform("uCameraPos"), eye.x, eye.y, eye.z);
     }
     texture.bind(0);
+    if (sphereProgram) {
+        glUniform3f(program.uniform("uCentre"), sphere->centre.x, sphere->centre.y,
+                    sphere->centre.z);
+        glUniform3f(program.uniform("uAcross"), sphere->across.x, sphere->across.y,
+                    sphere->across.z);
+        glUniform3f(program.uniform("uUpward"), sphere->upward.x, sphere->upward.y,
+                    sphere->upward.z);
+        glUniform1f(program.uniform("uRadius"), sphere->radius);
+        glUniformMatrix3fv(program.uniform("uToMesh"), 1, GL_FALSE, sphere->toMesh);
+        glBindVertexArray(trueSphereVao_);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        ++stats_.drawCalls;
+        ++stats_.meshes;
+        return;
+    }
 
     GLenum mode = mesh.topology == engine::MeshTopology::Triangles ? GL_TRIANGLES
                   : mesh.topology == engine::MeshTopology::Lines   ? GL_LINES
@@ -743,6 +779,70 @@ void GlRenderer::drawRenderer(const engine::CameraView& view, const Mat4& viewPr
         glDrawArrays(mode, 0, gpu.count);
     ++stats_.drawCalls;
     ++stats_.meshes;
+}
+
+std::optional<GlRenderer::TrueSphere> GlRenderer::trueSphere(const engine::CameraView& view,
+                                                             const engine::Mesh& mesh,
+                                                             int lighting, const Mat4& model) {
+    // Only the planet: small spheres cost little as meshes, and keep their facets' look.
+    if (lighting != 2 || mesh.sphereRadius <= 0 || mesh.topology != engine::MeshTopology::Triangles)
+        return std::nullopt;
+    if (view.projection.m[15] == 1) return std::nullopt;  // orthographic
+    const Vec3 axes[3] = {{model.m[0], model.m[1], model.m[2]},
+                          {model.m[4], model.m[5], model.m[6]},
+                          {model.m[8], model.m[9], model.m[10]}};
+    const float scale = axes[0].length();
+    constexpr float kAlike = 1e-4f;
+    for (int i = 0; i < 3; ++i) {
+        if (!(scale > 0) || std::abs(axes[i].length() - scale) > kAlike * scale ||
+            std::abs(dot(axes[i], axes[(i + 1) % 3])) > kAlike * scale * scale)
+            return std::nullopt;
+    }
+    TrueSphere s;
+    s.centre = model.transformPoint({0, 0, 0});
+    s.radius = mesh.sphereRadius * scale;
+    const Vec3 eye = view.view.inverse().transformPoint({0, 0, 0});
+    const Vec3 toCentre = s.centre - eye;
+    const float d = toCentre.length();
+    if (d <= s.radius * 1.001f) return std::nullopt;  // from inside or on it: the mesh
+    // The rays that graze the sphere meet the plane through its centre, across the line of
+    // sight, in a circle r d / sqrt(d^2 - r^2) round: the square holds that circle.
+    const Vec3 sight = toCentre / d;
+    const float half = s.radius * d / std::sqrt(d * d - s.radius * s.radius);
+    const Vec3 up = std::abs(sight.y) < 0.9f ? Vec3{0, 1, 0} : Vec3{1, 0, 0};
+    const Vec3 across = cross(sight, up).normalized();
+    s.across = across * half;
+    s.upward = cross(across, sight).normalized() * half;
+    // The model's rotation turned back: its transpose, the axes as rows.
+    for (int column = 0; column < 3; ++column) {
+        for (int row = 0; row < 3; ++row) {
+            const Vec3& axis = axes[row];
+            const float c[3] = {axis.x, axis.y, axis.z};
+            s.toMesh[column * 3 + row] = c[column] / scale;
+        }
+    }
+    return s;
+}
+
+GlProgram* GlRenderer::trueSphereProgram(int lighting, bool textured) {
+    std::unique_ptr<GlProgram>& program = trueSpherePrograms_[lighting][textured];
+    if (program || trueSphereFailed_[lighting][textured]) return program.get();
+    std::string error;
+    program = GlProgram::build("true sphere (lighting " + std::to_string(lighting) +
+                                   (textured ? ", textured)" : ")"),
+                               shaders::kTrueSphereVertex,
+                               meshFragment(lighting, textured, true).c_str(), error);
+    if (!program) {
+        trueSphereFailed_[lighting][textured] = true;
+        engine::Log::warn("Render: " + error + "; spheres are drawn as meshes");
+        return nullptr;
+    }
+    program->use();
+    glUniform3f(program->uniform("uToLight"), kToLight.x, kToLight.y, kToLight.z);
+    glUniform3fv(program->uniform("uLightColor"), 1, kLightColor);
+    glUniform3fv(program->uniform("uAmbient"), 1, kAmbient);
+    glUniform1i(program->uniform("uTexture"), 0);
+    return program.get();
 }
 
 GlRenderer::GpuMesh& GlRenderer::upload(const engine::Mesh& mesh) {

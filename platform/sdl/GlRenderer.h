@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -151,6 +152,19 @@ private:
     void drawSkyInBars(const engine::CameraView& view, const engine::Material& sky);
     void drawRenderer(const engine::CameraView& view, const engine::Mat4& viewProjection,
                       const engine::MeshRenderer& renderer, const engine::Mat4& model);
+    // Where a sphere mesh may be drawn as the true sphere (see kMeshFragmentBody): its centre
+    // and radius in world space and the square that holds its outline from the camera.
+    struct TrueSphere {
+        engine::Vec3 centre, across, upward;
+        float radius = 0;
+        float toMesh[9] = {};  // world directions to the mesh's own, column by column
+    };
+    // The planet's lighting on a sphere seen from outside, under a perspective camera and
+    // a model that scales alike every way; otherwise none, and the mesh is drawn.
+    static std::optional<TrueSphere> trueSphere(const engine::CameraView& view,
+                                                const engine::Mesh& mesh, int lighting,
+                                                const engine::Mat4& model);
+    GlProgram* trueSphereProgram(int lighting, bool textured);
 
     // Makes the still layer (Make) and copies it into the window's picture; false when it
     // could not, and the camera is drawn directly.
@@ -211,6 +225,10 @@ private:
     // Meshes by lighting (unlit, lit, planet) and by whether they are textured.
     static constexpr int kLightings = 3;
     std::unique_ptr<GlProgram> meshPrograms_[kLightings][2];
+    // Built at their first sphere; none after a failure, which leaves the mesh to draw.
+    std::unique_ptr<GlProgram> trueSpherePrograms_[kLightings][2];
+    bool trueSphereFailed_[kLightings][2] = {};
+    GLuint trueSphereVao_ = 0, trueSphereVbo_ = 0;
     std::unique_ptr<GlProgram> starsProgram_, skyProgram_, skyStarsProgram_, uiProgram_;
     GLuint skyVao_ = 0, skyVbo_ = 0;
     GLuint skyStarsVao_ = 0, skyStarsVbo_ = 0;

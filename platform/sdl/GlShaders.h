@@ -38,13 +38,32 @@ void main() {
 // narrow twilight, and an atmosphere glowing along the limb (brightest on the day
 // side) in the rim colour. One program per lighting and per textured or not: a
 // software GL runs every branch of a shader for every pixel, so each material pays
-// only for what it uses. Prefixed with the #version line and the two #defines.
+// only for what it uses. Prefixed with the #version line and the three #defines.
+// TRUE_SPHERE 1 draws engine::Mesh::sphere as the sphere itself, over a square that holds its
+// outline (kTrueSphereVertex): each pixel follows its ray to the surface and finds there the
+// normal, the point and the UV the mesh has, and the depth. One square in place of hundreds of
+// facets: a software rasteriser sets up every triangle, and shades each 4x4 block along every
+// edge once for each triangle there, which on a planet costs more than its pixels.
 inline constexpr const char* kMeshFragmentBody = R"(
 precision highp float;
+#if TRUE_SPHERE
+in vec3 vOnSquare;          // world space
+uniform vec3 uCentre;       // the sphere's, world space
+uniform float uRadius;      // world units
+uniform mat3 uToMesh;       // world directions to the mesh's own
+uniform vec4 uUvTransform;  // xy scale, zw offset
+uniform mat4 uViewProjection;
+vec3 vNormal;
+vec2 vUv;
+vec2 vUvDx, vUvDy;          // how the UV changes to the next pixel right and up
+const vec4 vColor = vec4(1.0);
+vec3 vWorld;
+#else
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vWorld;
+#endif
 uniform vec4 uColor;        // straight alpha
 uniform vec3 uEmission;
 uniform sampler2D uTexture; // premultiplied
@@ -54,10 +73,46 @@ uniform vec3 uAmbient;
 uniform vec3 uCameraPos;    // world space
 uniform vec3 uRim;          // the planet's atmosphere
 out vec4 fragColor;
+#if TRUE_SPHERE
+// False where the pixel's ray passes the sphere by. Everything is worked out either way (for
+// a ray that passes by, at the outline), so that the UV's changes between neighbouring
+// pixels hold at the outline too.
+bool traceSphere() {
+    vec3 ray = normalize(vOnSquare - uCameraPos);
+    vec3 fromCentre = uCameraPos - uCentre;
+    float along = dot(fromCentre, ray);
+    float h = along * along - (dot(fromCentre, fromCentre) - uRadius * uRadius);
+    vWorld = uCameraPos + ray * (-along - sqrt(max(h, 0.0)));
+    vNormal = (vWorld - uCentre) / uRadius;
+    // engine::Mesh::sphere's UVs: u once round from -z towards -x, v from the south pole.
+    vec3 p = normalize(uToMesh * vNormal);
+    float u = atan(-p.x, -p.z) * 0.15915494;
+    vec2 uv = vec2(u < 0.0 ? u + 1.0 : u, acos(clamp(-p.y, -1.0, 1.0)) * 0.31830989);
+    // Where u jumps from 1 back to 0, its change comes from a copy that jumps half way round.
+    vec2 dx = dFdx(uv), dy = dFdy(uv);
+    float seamless = fract(uv.x + 0.5);
+    float sdx = dFdx(seamless), sdy = dFdy(seamless);
+    if (abs(sdx) < abs(dx.x)) dx.x = sdx;
+    if (abs(sdy) < abs(dy.x)) dy.x = sdy;
+    vUv = uv * uUvTransform.xy + uUvTransform.zw;
+    vUvDx = dx * uUvTransform.xy;
+    vUvDy = dy * uUvTransform.xy;
+    vec4 clip = uViewProjection * vec4(vWorld, 1.0);
+    gl_FragDepth = clip.z / clip.w * 0.5 + 0.5;
+    return h >= 0.0;
+}
+#endif
 void main() {
+#if TRUE_SPHERE
+    if (!traceSphere()) discard;
+#endif
     vec4 base = uColor * vColor;
 #if TEXTURED
+#if TRUE_SPHERE
+    vec4 tex = textureGrad(uTexture, vUv, vUvDx, vUvDy);
+#else
     vec4 tex = texture(uTexture, vUv);
+#endif
     vec3 rgb = base.rgb * tex.rgb;
 #else
     // The white texture's texel, exactly.
@@ -85,6 +140,22 @@ void main() {
     rgb += uEmission;
     fragColor = vec4(rgb * base.a, base.a);
 #endif
+}
+)";
+
+// The square a true sphere is traced over (TRUE_SPHERE above): about the centre, across the
+// line from the camera, wide enough to hold the sphere's outline as the camera sees it.
+inline constexpr const char* kTrueSphereVertex = R"(#version 300 es
+precision highp float;
+layout(location = 0) in vec2 aCorner;  // -1 or 1 each way
+uniform vec3 uCentre;
+uniform vec3 uAcross;  // world space, from the centre to the square's side
+uniform vec3 uUpward;  // and to its top
+uniform mat4 uViewProjection;
+out vec3 vOnSquare;
+void main() {
+    vOnSquare = uCentre + aCorner.x * uAcross + aCorner.y * uUpward;
+    gl_Position = uViewProjection * vec4(vOnSquare, 1.0);
 }
 )";
 

@@ -2,8 +2,9 @@
 // Mesa): a language switch redraws CJK text in the new regional forms, a label
 // counting every frame stays inside the cache's byte budget, and world text
 // under a zooming camera is not rasterised anew every frame; frames that start from the
-// still layer are the frames drawn in full, pixel for pixel; and the screen UI shown through
-// its layer is the screen UI drawn directly.
+// still layer are the frames drawn in full, pixel for pixel; the screen UI shown through
+// its layer is the screen UI drawn directly; and a planet traced as the true sphere is the
+// picture its fine mesh gives.
 
 #include "platform/sdl/GlRenderer.h"
 
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include <cstdlib>
 #include <string>
@@ -333,6 +335,86 @@ TEST_F(GlRendererTest, TheScreenUiThroughItsLayerMatchesTheScreenUiDrawnDirectly
     frames(2);
     EXPECT_EQ(renderer->stats().uiRegionsDrawn, 0);
     EXPECT_EQ(renderer->stats().uiLayerFrames, 1);
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// Pixels where any channel of two pictures of one size differs by more than `by`.
+int pixelsApart(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int by) {
+    int n = 0;
+    for (std::size_t p = 0; p + 3 < a.size(); p += 4) {
+        bool apart = false;
+        for (std::size_t c = 0; c < 3; ++c) apart |= std::abs(a[p + c] - b[p + c]) > by;
+        n += apart;
+    }
+    return n;
+}
+
+TEST_F(GlRendererTest, APlanetIsTracedAsTheSphereItsFineMeshDraws) {
+    // A tilted, turned planet with a picture of bands and meridians, a block in front of its
+    // edge and a beam through it at a slant; drawn traced, then from a fine mesh of the same
+    // sphere.
+    auto surface = std::make_shared<engine::Texture>("Surface", 64, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x)
+            surface->setPixel(x, y, {x % 16 < 8 ? 0.9f : 0.2f, static_cast<float>(y) / 31, 0.5f, 1});
+    surface->mipmaps = true;
+    auto material = std::make_shared<engine::Material>("Planet", engine::Color::white());
+    material->mainTexture = surface;
+    material->setColor("_RimColor", {0.2f, 0.5f, 0.9f});
+    auto mesh = engine::Mesh::sphere(1.0f, 256, 128);
+    engine::Object& planet = make("Planet");
+    planet.addComponent<engine::MeshRenderer>(mesh, material);
+    planet.transform().setLocalEulerAngles({20, 35, 10});
+    auto block = [&](const char* name, engine::Vec3 size, engine::Vec3 at, engine::Vec3 turn) {
+        engine::Object& o = make(name);
+        o.addComponent<engine::MeshRenderer>(
+            engine::Mesh::box(size),
+            std::make_shared<engine::Material>("Lit", engine::Color{0.9f, 0.8f, 0.2f, 1}));
+        o.transform().setPosition(at);
+        o.transform().setLocalEulerAngles(turn);
+    };
+    block("InFront", {0.5f, 0.5f, 0.5f}, {0.9f, 0.6f, -1.2f}, {});
+    block("Through", {0.25f, 0.25f, 3}, {-0.2f, -0.2f, 0}, {0, 55, 0});
+
+    auto drawn = [&](float traceRadius) {
+        mesh->sphereRadius = traceRadius;
+        return picture();
+    };
+    const std::vector<uint8_t> traced = drawn(1.0f), meshed = drawn(0.0f);
+    ASSERT_EQ(traced.size(), meshed.size());
+    const int planetPixels = inkedPixels(meshed);
+    ASSERT_GT(planetPixels, 5000);
+    // Alike all over but for the outline, where the mesh's facets cut the circle, and where
+    // the picture's changes fall a little apart: the mesh's UVs run straight along a facet.
+    EXPECT_NE(traced, meshed);
+    EXPECT_LT(pixelsApart(traced, meshed, 24), planetPixels / 50);
+    EXPECT_LT(pixelsApart(traced, meshed, 4), planetPixels / 10);
+
+    // Where tracing does not hold the mesh is drawn, exactly as without it.
+    struct Case {
+        const char* what;
+        std::function<void()> set, undo;
+    };
+    const Case fallbacks[] = {
+        {"stretched", [&] { planet.transform().setLocalScale({1, 1.3f, 1}); },
+         [&] { planet.transform().setLocalScale({1, 1, 1}); }},
+        {"seen from inside", [&] { camera->transform().setPosition({0, 0, -0.5f}); },
+         [&] { camera->transform().setPosition({0, 0, -5}); }},
+        {"orthographic", [&] { camera->orthographic = true; }, [&] { camera->orthographic = false; }},
+        {"lit, not a planet", [&] { material->shader = "Lit"; }, [&] { material->shader = "Planet"; }},
+    };
+    for (const Case& c : fallbacks) {
+        SCOPED_TRACE(c.what);
+        c.set();
+        EXPECT_TRUE(drawn(1.0f) == drawn(0.0f));
+        c.undo();
+    }
+    EXPECT_TRUE(drawn(1.0f) == traced);
 }
 
 }  // namespace
