@@ -27,7 +27,9 @@
 namespace platform {
 namespace {
 
-void setScissor(const PixelBox& b) { glScissor(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0); }
+void setScissor(const PixelBox& b) {
+    glScissor(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+}
 
 using engine::Color;
 using engine::Mat4;
@@ -92,9 +94,9 @@ float floatProperty(const engine::Material& m, const char* name, float fallback)
 }
 
 std::string meshFragment(int lighting, int textured, bool trueSphere) {
-    return "#version 300 es\n#define LIGHTING " + std::to_string(lighting) +
-           "\n#define TEXTURED " + std::to_string(textured) + "\n#define TRUE_SPHERE " +
-           (trueSphere ? "1" : "0") + "\n" + shaders::kMeshFragmentBody;
+    return "#version 300 es\n#define LIGHTING " + std::to_string(lighting) + "\n#define TEXTURED " +
+           std::to_string(textured) + "\n#define TRUE_SPHERE " + (trueSphere ? "1" : "0") + "\n" +
+           shaders::kMeshFragmentBody;
 }
 
 }  // namespace
@@ -782,8 +784,8 @@ void GlRenderer::drawRenderer(const engine::CameraView& view, const Mat4& viewPr
 }
 
 std::optional<GlRenderer::TrueSphere> GlRenderer::trueSphere(const engine::CameraView& view,
-                                                             const engine::Mesh& mesh,
-                                                             int lighting, const Mat4& model) {
+                                                             const engine::Mesh& mesh, int lighting,
+                                                             const Mat4& model) {
     // Only the planet: small spheres cost little as meshes, and keep their facets' look.
     if (lighting != 2 || mesh.sphereRadius <= 0 || mesh.topology != engine::MeshTopology::Triangles)
         return std::nullopt;
@@ -828,10 +830,9 @@ GlProgram* GlRenderer::trueSphereProgram(int lighting, bool textured) {
     std::unique_ptr<GlProgram>& program = trueSpherePrograms_[lighting][textured];
     if (program || trueSphereFailed_[lighting][textured]) return program.get();
     std::string error;
-    program = GlProgram::build("true sphere (lighting " + std::to_string(lighting) +
-                                   (textured ? ", textured)" : ")"),
-                               shaders::kTrueSphereVertex,
-                               meshFragment(lighting, textured, true).c_str(), error);
+    program = GlProgram::build(
+        "true sphere (lighting " + std::to_string(lighting) + (textured ? ", textured)" : ")"),
+        shaders::kTrueSphereVertex, meshFragment(lighting, textured, true).c_str(), error);
     if (!program) {
         trueSphereFailed_[lighting][textured] = true;
         engine::Log::warn("Render: " + error + "; spheres are drawn as meshes");

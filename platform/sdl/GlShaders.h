@@ -94,6 +94,12 @@ bool traceSphere() {
     float sdx = dFdx(seamless), sdy = dFdy(seamless);
     if (abs(sdx) < abs(dx.x)) dx.x = sdx;
     if (abs(sdy) < abs(dy.x)) dy.x = sdy;
+    // Round a pole u turns fast over little of the surface: counted in full it would pick the
+    // picture's smallest copy there, a dot of its average colour. The mesh's first ring of
+    // facets bounds it much the same.
+    float aroundPole = min(1.0, length(p.xz) * 8.0);
+    dx.x *= aroundPole;
+    dy.x *= aroundPole;
     vUv = uv * uUvTransform.xy + uUvTransform.zw;
     vUvDx = dx * uUvTransform.xy;
     vUvDy = dy * uUvTransform.xy;

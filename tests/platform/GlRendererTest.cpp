@@ -361,7 +361,9 @@ TEST_F(GlRendererTest, APlanetIsTracedAsTheSphereItsFineMeshDraws) {
     auto surface = std::make_shared<engine::Texture>("Surface", 64, 32);
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 64; ++x)
-            surface->setPixel(x, y, {x % 16 < 8 ? 0.9f : 0.2f, static_cast<float>(y) / 31, 0.5f, 1});
+            surface->setPixel(
+                x, y,
+                {x % 16 < 8 && y > 4 && y < 27 ? 0.9f : 0.2f, static_cast<float>(y) / 31, 0.5f, 1});
     surface->mipmaps = true;
     auto material = std::make_shared<engine::Material>("Planet", engine::Color::white());
     material->mainTexture = surface;
@@ -401,12 +403,24 @@ TEST_F(GlRendererTest, APlanetIsTracedAsTheSphereItsFineMeshDraws) {
         std::function<void()> set, undo;
     };
     const Case fallbacks[] = {
-        {"stretched", [&] { planet.transform().setLocalScale({1, 1.3f, 1}); },
-         [&] { planet.transform().setLocalScale({1, 1, 1}); }},
-        {"seen from inside", [&] { camera->transform().setPosition({0, 0, -0.5f}); },
-         [&] { camera->transform().setPosition({0, 0, -5}); }},
-        {"orthographic", [&] { camera->orthographic = true; }, [&] { camera->orthographic = false; }},
-        {"lit, not a planet", [&] { material->shader = "Lit"; }, [&] { material->shader = "Planet"; }},
+        {"stretched",
+         [&] {
+             planet.transform().setLocalScale({1, 1.3f, 1});
+         },
+         [&] {
+             planet.transform().setLocalScale({1, 1, 1});
+         }},
+        {"seen from inside",
+         [&] {
+             camera->transform().setPosition({0, 0, -0.5f});
+         },
+         [&] {
+             camera->transform().setPosition({0, 0, -5});
+         }},
+        {"orthographic", [&] { camera->orthographic = true; },
+         [&] { camera->orthographic = false; }},
+        {"lit, not a planet", [&] { material->shader = "Lit"; },
+         [&] { material->shader = "Planet"; }},
     };
     for (const Case& c : fallbacks) {
         SCOPED_TRACE(c.what);
@@ -415,6 +429,26 @@ TEST_F(GlRendererTest, APlanetIsTracedAsTheSphereItsFineMeshDraws) {
         c.undo();
     }
     EXPECT_TRUE(drawn(1.0f) == traced);
+
+    // A pole facing the camera, at the middle of the view: its pixels are the colours round
+    // it, as on the mesh, not a dot of the picture's average.
+    for (float tilt : {-90.0f, 90.0f}) {
+        SCOPED_TRACE(tilt);
+        planet.transform().setLocalEulerAngles({tilt, 0, 0});
+        const std::vector<uint8_t> a = drawn(1.0f), b = drawn(0.0f);
+        int worst = 0;
+        for (int y = window->viewport().height / 2 - 4; y <= window->viewport().height / 2 + 4;
+             ++y) {
+            for (int x = window->viewport().width / 2 - 4; x <= window->viewport().width / 2 + 4;
+                 ++x) {
+                const std::size_t at =
+                    (static_cast<std::size_t>(y) * window->viewport().width + x) * 4;
+                for (std::size_t c = 0; c < 3; ++c)
+                    worst = std::max(worst, std::abs(a[at + c] - b[at + c]));
+            }
+        }
+        EXPECT_LE(worst, 24);
+    }
 }
 
 }  // namespace
