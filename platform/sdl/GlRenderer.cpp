@@ -132,9 +132,6 @@ std::unique_ptr<GlRenderer> GlRenderer::create(TextRasterizer& text,
     if (!r->skyStarsProgram_) return nullptr;
     r->uiProgram_ = GlProgram::build("ui", shaders::kUiVertex, shaders::kUiFragment, error);
     if (!r->uiProgram_) return nullptr;
-    r->layerProgram_ =
-        GlProgram::build("ui layer", shaders::kUiVertex, shaders::kLayerFragment, error);
-    if (!r->layerProgram_) return nullptr;
 
     // One triangle that covers the whole view.
     const float corners[] = {-1, -1, 3, -1, -1, 3};
@@ -1027,11 +1024,14 @@ void GlRenderer::showUiLayer() {
         }
         glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
     }
-    // The layer over the frame where it holds anything: one texel to a pixel.
+    // The layer over the frame where it holds anything: one texel to a pixel. It goes through
+    // the UI quads' own program, its texels times white (exactly themselves): with a software
+    // GL every program that reads other inputs costs its own triangle set-up code, compiled at
+    // the first frame that draws with it.
     clearFrame();
     const std::vector<PixelBox>& cover = ui_.coverage();
     if (!cover.empty()) {
-        layerProgram_->use();
+        uiProgram_->use();
         glDisable(GL_CULL_FACE);
         glDisable(GL_DEPTH_TEST);
         glDepthMask(GL_FALSE);
@@ -1039,8 +1039,8 @@ void GlRenderer::showUiLayer() {
         const auto w = static_cast<float>(drawableWidth_), h = static_cast<float>(drawableHeight_);
         glViewport(0, 0, drawableWidth_, drawableHeight_);
         setScissor(scissorBox(nullptr));
-        setMatrix(layerProgram_->uniform("uMatrix"), Mat4::orthographic(0, w, 0, h, -1, 1));
-        glUniform1i(layerProgram_->uniform("uTexture"), 0);
+        setMatrix(uiProgram_->uniform("uMatrix"), Mat4::orthographic(0, w, 0, h, -1, 1));
+        glUniform1i(uiProgram_->uniform("uTexture"), 0);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, uiTarget_.color);
         quadVertices_.clear();

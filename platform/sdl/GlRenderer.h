@@ -259,7 +259,6 @@ private:
     bool bgraTargets_ = false;   // the driver takes BGRA colour attachments
     bool collectingUi_ = false;  // screen canvases go into ui_ until showUiLayer()
     Target uiTarget_;            // the screen UI layer: colour only, premultiplied
-    std::unique_ptr<GlProgram> layerProgram_;
 
     std::vector<UiVertex> quadVertices_;
     const GlTexture* quadTexture_ = nullptr;

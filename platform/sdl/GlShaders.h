@@ -287,6 +287,7 @@ void main() {
 }
 )";
 
+// Also the screen UI layer over the frame, its quads white: its texels as they are.
 inline constexpr const char* kUiFragment = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
@@ -295,17 +296,6 @@ uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
     fragColor = texture(uTexture, vUv) * vColor;
-}
-)";
-
-// The screen UI layer over the frame: its texels as they are, one texel to a pixel.
-inline constexpr const char* kLayerFragment = R"(#version 300 es
-precision highp float;
-in vec2 vUv;
-uniform sampler2D uTexture;
-out vec4 fragColor;
-void main() {
-    fragColor = texture(uTexture, vUv);
 }
 )";
 
