@@ -60,11 +60,11 @@ int runWindowedGame(const Options& options) {
     w.videoAhead = video;
     // When the museum comes first, the planet's picture (the largest painted one) is painted
     // on threads of its own while the window opens, and so is the hall's floor (the next
-    // largest), which its first frame would otherwise paint before drawing it.
-    std::jthread planetAhead, floorAhead;
+    // largest), which its first frame would otherwise paint before drawing it. The planet is
+    // also made ready for the GPU there (premultiplied, with its halved copies).
+    std::jthread floorAhead;
     if (first == "Main") {
-        planetAhead =
-            engine::paintAhead(lumenhall::planetSurfaceTexture(runtime.app().contentCache));
+        w.uploadAhead.push_back(lumenhall::planetSurfaceTexture(runtime.app().contentCache));
         floorAhead = engine::paintAhead(lumenhall::hallFloorTexture());
     }
     int code = platform::runWindowed(w, runtime);

@@ -5,6 +5,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+namespace engine {
+class Texture;
+}
 
 namespace platform {
 
@@ -40,6 +45,10 @@ struct WindowedOptions {
     // SDL's video, started ahead while the game set up (startVideoAhead); none: the window
     // starts it itself.
     std::shared_ptr<VideoAhead> videoAhead;
+    // Pictures the first frame draws, made ready for the GPU on threads of their own while the
+    // window opens (painted too, when they are painted on first use). Nothing else may touch
+    // them until the first frame.
+    std::vector<std::shared_ptr<const engine::Texture>> uploadAhead;
 };
 
 }  // namespace platform

@@ -896,6 +896,31 @@ GlRenderer::GpuMesh& GlRenderer::upload(const engine::Mesh& mesh) {
     return gpu;
 }
 
+PreparedTexture prepareTexture(const engine::Texture& texture) {
+    PreparedTexture prepared;
+    prepared.id = texture.id();
+    prepared.smooth = texture.filter == engine::TextureFilter::Linear;
+    prepared.repeat = texture.wrap == engine::TextureWrap::Repeat;
+    // The pixels first: reading them may paint them, or take a picture handed over, and either
+    // moves the version on.
+    const std::vector<uint8_t>& pixels = texture.pixels();
+    prepared.version = texture.version();
+    if (texture.width() <= 0 || texture.height() <= 0 ||
+        pixels.size() != static_cast<std::size_t>(texture.width()) * texture.height() * 4) {
+        prepared.version = 0;  // drawn white, never uploaded
+        return prepared;
+    }
+    prepared.pixels = TexturePixels::premultiplied(texture.width(), texture.height(), pixels.data(),
+                                                   prepared.smooth && texture.mipmaps);
+    return prepared;
+}
+
+void GlRenderer::adoptPrepared(PreparedTexture prepared) {
+    if (prepared.version == 0) return;
+    const uint64_t id = prepared.id;
+    prepared_[id] = std::move(prepared);
+}
+
 const GlTexture& GlRenderer::textureFor(const engine::Texture* texture) {
     if (!texture || texture->width() <= 0 || texture->height() <= 0 ||
         texture->pixels().size() !=
@@ -904,10 +929,20 @@ const GlTexture& GlRenderer::textureFor(const engine::Texture* texture) {
     GpuTexture& gpu = textures_[texture->id()];
     gpu.lastUsed = frame_;
     if (!gpu.texture) {
-        gpu.texture = GlTexture::fromStraightRgba(
-            texture->width(), texture->height(), texture->pixels().data(),
-            texture->filter == engine::TextureFilter::Linear,
-            texture->wrap == engine::TextureWrap::Repeat, texture->mipmaps);
+        const bool smooth = texture->filter == engine::TextureFilter::Linear;
+        const bool repeat = texture->wrap == engine::TextureWrap::Repeat;
+        const bool mipmaps = smooth && texture->mipmaps;
+        auto prepared = prepared_.find(texture->id());
+        if (prepared != prepared_.end() && prepared->second.version == texture->version() &&
+            prepared->second.smooth == smooth && prepared->second.repeat == repeat &&
+            prepared->second.pixels.mipmaps == mipmaps) {
+            gpu.texture = GlTexture::fromPixels(prepared->second.pixels, smooth, repeat);
+            prepared_.erase(prepared);
+        } else {
+            gpu.texture = GlTexture::fromStraightRgba(texture->width(), texture->height(),
+                                                      texture->pixels().data(), smooth, repeat,
+                                                      texture->mipmaps);
+        }
         gpu.version = texture->version();
     } else if (gpu.version != texture->version()) {
         gpu.texture->upload(texture->width(), texture->height(), texture->pixels().data());
@@ -1267,6 +1302,7 @@ void GlRenderer::endFrame() {
         }
     }
     glDisable(GL_SCISSOR_TEST);
+    prepared_.clear();  // what the first frame did not draw is uploaded as it comes
     // A label whose text changes every frame (a counting wallet) makes new runs
     // every frame: past the budget the least recently used go at once.
     textRuns_.trim(frame_);

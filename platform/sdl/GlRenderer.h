@@ -48,6 +48,17 @@ struct Sprite;
 
 namespace platform {
 
+// A picture's texels made ready for its first upload (premultiplied, with its halved copies),
+// on a thread of its own while the window opens; no GL is needed for it.
+struct PreparedTexture {
+    uint64_t id = 0, version = 0;  // the engine's picture, as it was when prepared
+    bool smooth = true, repeat = false;
+    TexturePixels pixels;
+};
+// Reads (and so paints, when it is painted on first use) `texture`: nothing else may touch it
+// meanwhile.
+PreparedTexture prepareTexture(const engine::Texture& texture);
+
 class GlRenderer final : public engine::RenderDevice {
     using Color = engine::Color;
 
@@ -73,6 +84,9 @@ public:
     void setUiLayer(bool on) { uiLayerOn_ = on && uiLayerPossible_; }
     // The sprites that "<sprite=N>" names.
     void setSprites(const engine::SpriteRegistry* sprites) { sprites_ = sprites; }
+    // Texels to upload in place of the picture's own, if the first frame draws it unchanged
+    // (after that frame they are let go).
+    void adoptPrepared(PreparedTexture prepared);
 
     void beginFrame(const engine::Screen& screen) override;
     void drawCamera(const engine::CameraView& view) override;
@@ -252,6 +266,7 @@ private:
 
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::unordered_map<uint64_t, GpuTexture> textures_;
+    std::unordered_map<uint64_t, PreparedTexture> prepared_;  // by the engine's texture id
     LruCache<TextKey, TextEntry> textRuns_;
 
     UiLayer ui_;

@@ -22,26 +22,10 @@ const std::array<uint8_t, 256 * 256>& premultiplyTable() {
 
 }  // namespace
 
-std::unique_ptr<GlTexture> GlTexture::fromStraightRgba(int width, int height, const uint8_t* rgba,
-                                                       bool smooth, bool repeat, bool mipmaps) {
-    std::unique_ptr<GlTexture> t(new GlTexture());
-    t->mipmaps_ = smooth && mipmaps;
-    glGenTextures(1, &t->id_);
-    glBindTexture(GL_TEXTURE_2D, t->id_);
-    GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
-    GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                    t->mipmaps_ ? GL_LINEAR_MIPMAP_LINEAR : filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    t->upload(width, height, rgba);
-    return t;
-}
-
-void GlTexture::upload(int width, int height, const uint8_t* rgba) {
-    static uint64_t revisions = 0;
-    revision_ = ++revisions;
+TexturePixels TexturePixels::premultiplied(int width, int height, const uint8_t* rgba,
+                                           bool mipmaps) {
+    TexturePixels out;
+    out.mipmaps = mipmaps;
     auto w = static_cast<std::size_t>(width), h = static_cast<std::size_t>(height);
     // Every byte is written below, so the buffers start unfilled: clearing megabytes first
     // costs as much as the premultiplying itself.
@@ -58,17 +42,12 @@ void GlTexture::upload(int width, int height, const uint8_t* rgba) {
             dst[x + 3] = src[x + 3];
         }
     }
-    width_ = width;
-    height_ = height;
-    glBindTexture(GL_TEXTURE_2D, id_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 premultiplied.get());
-    if (!mipmaps_) return;
+    out.levels.push_back({width, height, std::move(premultiplied)});
+    if (!mipmaps) return out;
     // The halved copies made here by averaging 2 x 2 texels: a software GL takes far
     // longer over glGenerateMipmap on a large picture.
-    std::unique_ptr<uint8_t[]> level = std::move(premultiplied);
-    for (int lv = 1; w > 1 || h > 1; ++lv) {
+    while (w > 1 || h > 1) {
+        const uint8_t* level = out.levels.back().rgba.get();
         const std::size_t nw = std::max<std::size_t>(1, w / 2),
                           nh = std::max<std::size_t>(1, h / 2);
         auto next = std::make_unique_for_overwrite<uint8_t[]>(nw * nh * 4);
@@ -76,23 +55,69 @@ void GlTexture::upload(int width, int height, const uint8_t* rgba) {
         const std::size_t stepX = w > 1 ? 4 : 0;
         for (std::size_t y = 0; y < nh; ++y) {
             const std::size_t y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
-            const uint8_t* top = level.get() + y0 * w * 4;
-            const uint8_t* bottom = level.get() + y1 * w * 4;
-            uint8_t* out = next.get() + y * nw * 4;
+            const uint8_t* top = level + y0 * w * 4;
+            const uint8_t* bottom = level + y1 * w * 4;
+            uint8_t* row = next.get() + y * nw * 4;
             for (std::size_t x = 0; x < nw; ++x) {
                 const std::size_t left = 2 * x * 4, right = left + stepX;
                 for (std::size_t c = 0; c < 4; ++c) {
                     const unsigned sum =
                         top[left + c] + top[right + c] + bottom[left + c] + bottom[right + c];
-                    out[x * 4 + c] = static_cast<uint8_t>((sum + 2) / 4);
+                    row[x * 4 + c] = static_cast<uint8_t>((sum + 2) / 4);
                 }
             }
         }
-        glTexImage2D(GL_TEXTURE_2D, lv, GL_RGBA8, static_cast<GLsizei>(nw),
-                     static_cast<GLsizei>(nh), 0, GL_RGBA, GL_UNSIGNED_BYTE, next.get());
-        level = std::move(next);
+        out.levels.push_back({static_cast<int>(nw), static_cast<int>(nh), std::move(next)});
         w = nw;
         h = nh;
+    }
+    return out;
+}
+
+std::unique_ptr<GlTexture> GlTexture::make(bool smooth, bool repeat, bool mipmaps) {
+    std::unique_ptr<GlTexture> t(new GlTexture());
+    t->mipmaps_ = smooth && mipmaps;
+    glGenTextures(1, &t->id_);
+    glBindTexture(GL_TEXTURE_2D, t->id_);
+    GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
+    GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    t->mipmaps_ ? GL_LINEAR_MIPMAP_LINEAR : filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    return t;
+}
+
+std::unique_ptr<GlTexture> GlTexture::fromStraightRgba(int width, int height, const uint8_t* rgba,
+                                                       bool smooth, bool repeat, bool mipmaps) {
+    std::unique_ptr<GlTexture> t = make(smooth, repeat, mipmaps);
+    t->upload(width, height, rgba);
+    return t;
+}
+
+std::unique_ptr<GlTexture> GlTexture::fromPixels(const TexturePixels& pixels, bool smooth,
+                                                 bool repeat) {
+    std::unique_ptr<GlTexture> t = make(smooth, repeat, pixels.mipmaps);
+    t->send(pixels);
+    return t;
+}
+
+void GlTexture::upload(int width, int height, const uint8_t* rgba) {
+    send(TexturePixels::premultiplied(width, height, rgba, mipmaps_));
+}
+
+void GlTexture::send(const TexturePixels& pixels) {
+    static uint64_t revisions = 0;
+    revision_ = ++revisions;
+    width_ = pixels.levels.front().width;
+    height_ = pixels.levels.front().height;
+    glBindTexture(GL_TEXTURE_2D, id_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (std::size_t lv = 0; lv < pixels.levels.size(); ++lv) {
+        const TexturePixels::Level& level = pixels.levels[lv];
+        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(lv), GL_RGBA8, level.width, level.height, 0,
+                     GL_RGBA, GL_UNSIGNED_BYTE, level.rgba.get());
     }
 }
 

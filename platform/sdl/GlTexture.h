@@ -10,8 +10,23 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace platform {
+
+// Texels as the GPU takes them: premultiplied, bottom row first, and with `mipmaps` the chain of
+// halved copies down to one texel. Made without GL, so on any thread.
+struct TexturePixels {
+    struct Level {
+        int width = 0, height = 0;
+        std::unique_ptr<uint8_t[]> rgba;  // width * height * 4 bytes
+    };
+    std::vector<Level> levels;  // the picture itself first
+    bool mipmaps = false;
+
+    // `rgba` as GlTexture::fromStraightRgba takes it.
+    static TexturePixels premultiplied(int width, int height, const uint8_t* rgba, bool mipmaps);
+};
 
 class GlTexture {
 public:
@@ -20,6 +35,9 @@ public:
     static std::unique_ptr<GlTexture> fromStraightRgba(int width, int height, const uint8_t* rgba,
                                                        bool smooth = true, bool repeat = false,
                                                        bool mipmaps = false);
+    // The same from texels made ready beforehand (with `smooth`, if it keeps halved copies).
+    static std::unique_ptr<GlTexture> fromPixels(const TexturePixels& pixels, bool smooth = true,
+                                                 bool repeat = false);
     // Replaces the pixels (same rules as fromStraightRgba); the size may change.
     void upload(int width, int height, const uint8_t* rgba);
     ~GlTexture();
@@ -36,6 +54,8 @@ public:
 
 private:
     GlTexture() = default;
+    static std::unique_ptr<GlTexture> make(bool smooth, bool repeat, bool mipmaps);
+    void send(const TexturePixels& pixels);
     GLuint id_ = 0;
     uint64_t revision_ = 0;
     int width_ = 0, height_ = 0;

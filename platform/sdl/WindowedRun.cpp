@@ -1,5 +1,6 @@
 // The frame loop of the windowed game.
-// Does: open the devices, feed the runtime one frame at a time (real frame time,
+// Does: open the devices (readying the pictures the caller names for the first upload while the
+// window opens), feed the runtime one frame at a time (real frame time,
 // or a fixed step), pace frames to the game's target rate, pause and resume on
 // window events, replay a script, take the screenshot, hand each frame to a
 // director (the gallery) that may write it or skip drawing, report frame times.
@@ -102,6 +103,11 @@ int runWindowed(const WindowedOptions& options, engine::Runtime& runtime) {
     std::shared_ptr<const engine::ContentCache> cache = runtime.app().contentCache;
     std::future<std::vector<std::shared_ptr<engine::Texture>>> icons =
         std::async(std::launch::async, [cache] { return makeAllIcons(128, cache.get()); });
+    std::vector<std::future<PreparedTexture>> prepared;
+    for (const std::shared_ptr<const engine::Texture>& texture : options.uploadAhead) {
+        prepared.push_back(
+            std::async(std::launch::async, [texture] { return prepareTexture(*texture); }));
+    }
     std::optional<ScriptPlayer> script;
     if (!options.scriptPath.empty()) {
         std::string error;
@@ -112,6 +118,11 @@ int runWindowed(const WindowedOptions& options, engine::Runtime& runtime) {
         }
         script.emplace(std::move(*parsed));
     }
+
+    // Measuring the faces needs no window either: it happens while SDL's video and the GL
+    // driver still load on their threads.
+    std::optional<TextMetrics> metrics;
+    if (text) metrics.emplace(*text, &ui.sprites);
 
     std::string error;
     std::unique_ptr<SdlWindow> window = SdlWindow::open(
@@ -136,14 +147,14 @@ int runWindowed(const WindowedOptions& options, engine::Runtime& runtime) {
         return kExitNoDevice;
     }
     std::string textLanguage = language;
-    TextMetrics metrics(*text, &ui.sprites);
     std::unique_ptr<GlRenderer> renderer = GlRenderer::create(
-        *text, metrics.metrics(), error, GlRenderer::kTextCacheBytes, cache.get());
+        *text, metrics->metrics(), error, GlRenderer::kTextCacheBytes, cache.get());
     if (!renderer) {
         std::fprintf(stderr, "lumenhall: the renderer did not start: %s\n", error.c_str());
         return kExitNoDevice;
     }
     renderer->setSprites(&ui.sprites);
+    for (std::future<PreparedTexture>& texture : prepared) renderer->adoptPrepared(texture.get());
     registerIcons(ui.sprites, icons.get());
 
     SdlAudioDevice* audio = nullptr;
@@ -226,7 +237,7 @@ int runWindowed(const WindowedOptions& options, engine::Runtime& runtime) {
         // The game may switch language: the CJK face follows.
         if (ui.textLanguage != textLanguage && options.language.empty()) {
             textLanguage = ui.textLanguage;
-            if (text->setLanguage(textLanguage)) metrics.refresh();
+            if (text->setLanguage(textLanguage)) metrics->refresh();
         }
 
         Clock::time_point frameStart = Clock::now();
