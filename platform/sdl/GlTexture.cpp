@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 
 namespace platform {
@@ -35,6 +36,12 @@ TexturePixels TexturePixels::premultiplied(int width, int height, const uint8_t*
         const uint8_t* src = rgba + (h - 1 - y) * w * 4;
         uint8_t* dst = premultiplied.get() + y * w * 4;
         for (std::size_t x = 0; x < w * 4; x += 4) {
+            // An opaque texel is its own premultiplied one (v * 255 / 255): most texels of
+            // most pictures, and every one of a video's frames.
+            if (src[x + 3] == 255) {
+                std::memcpy(dst + x, src + x, 4);
+                continue;
+            }
             const uint8_t* byAlpha = times.data() + src[x + 3] * 256;
             dst[x + 0] = byAlpha[src[x + 0]];
             dst[x + 1] = byAlpha[src[x + 1]];
