@@ -3,8 +3,9 @@
 // counting every frame stays inside the cache's byte budget, and world text
 // under a zooming camera is not rasterised anew every frame; frames that start from the
 // still layer are the frames drawn in full, pixel for pixel; the screen UI shown through
-// its layer is the screen UI drawn directly; and a planet traced as the true sphere is the
-// picture its fine mesh gives.
+// its layer is the screen UI drawn directly; a picture whose texels were made ready ahead draws
+// as one uploaded from its pixels, unless it changed after they were made; and a planet traced
+// as the true sphere is the picture its fine mesh gives.
 
 #include "platform/sdl/GlRenderer.h"
 
@@ -335,6 +336,40 @@ TEST_F(GlRendererTest, TheScreenUiThroughItsLayerMatchesTheScreenUiDrawnDirectly
     frames(2);
     EXPECT_EQ(renderer->stats().uiRegionsDrawn, 0);
     EXPECT_EQ(renderer->stats().uiLayerFrames, 1);
+}
+
+TEST_F(GlRendererTest, APictureMadeReadyAheadDrawsAsOneUploadedFromItsPixels) {
+    // Opaque and translucent texels, drawn small enough to reach into the halved copies.
+    auto texture = std::make_shared<engine::Texture>("Ahead", 64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            texture->setPixel(x, y,
+                              {static_cast<float>(x) / 63, static_cast<float>(y) / 63, 0.5f,
+                               x < 32 ? 1.0f : static_cast<float>(x + y) / 126});
+    texture->mipmaps = true;
+    auto material = std::make_shared<engine::Material>("Unlit", engine::Color::white());
+    material->mainTexture = texture;
+    make("Ball").addComponent<engine::MeshRenderer>(engine::Mesh::sphere(0.6f), material);
+    const auto restart = [&] {
+        startRenderer(GlRenderer::kTextCacheBytes);
+        int dw = 0, dh = 0;
+        window->drawableSize(dw, dh);
+        renderer->setViewport(letterbox(dw, dh), dw, dh);
+    };
+
+    const std::vector<uint8_t> uploaded = picture();
+    restart();
+    renderer->adoptPrepared(prepareTexture(*texture));
+    EXPECT_TRUE(picture() == uploaded);
+
+    // Texels made ready before the picture changed are not drawn.
+    restart();
+    renderer->adoptPrepared(prepareTexture(*texture));
+    texture->fill({0.9f, 0.2f, 0.1f, 0.6f});
+    const std::vector<uint8_t> changed = picture();
+    restart();
+    EXPECT_TRUE(changed == picture());
+    EXPECT_FALSE(changed == uploaded);
 }
 
 }  // namespace
