@@ -12,6 +12,7 @@
 #include "engine/render/Texture.h"
 #include "game/core/GameMgr.h"
 #include "game/scenes/MainWorldArt.h"
+#include "game/scenes/UiLook.h"
 #include "platform/DemoScene.h"
 #include "platform/DesktopNotifier.h"
 #include "platform/Windowed.h"
@@ -63,6 +64,11 @@ int runWindowedGame(const Options& options) {
     // largest), which its first frame would otherwise paint before drawing it. The planet is
     // also made ready for the GPU there (premultiplied, with its halved copies).
     std::jthread floorAhead;
+    // The interface's kit (panels, buttons, lights) is painted on a thread of its own meanwhile
+    // too: the museum's first frames would otherwise paint it as they draw it.
+    const std::jthread kitAhead([kit = lumenhall::uilook::kitTextures()] {
+        for (const std::shared_ptr<const engine::Texture>& texture : kit) texture->pixels();
+    });
     if (first == "Main") {
         w.uploadAhead.push_back(lumenhall::planetSurfaceTexture(runtime.app().contentCache));
         floorAhead = engine::paintAhead(lumenhall::hallFloorTexture());

@@ -429,6 +429,13 @@ std::shared_ptr<engine::Sprite> kitSprite(Kit kit) {
     return sprite;
 }
 
+std::vector<std::shared_ptr<const engine::Texture>> kitTextures() {
+    std::vector<std::shared_ptr<const engine::Texture>> textures;
+    for (std::size_t k = 0; k < kKitCount; ++k)
+        textures.push_back(kitSprite(static_cast<Kit>(k))->texture);
+    return textures;
+}
+
 float kitOutset(Kit kit) {
     return marginOf(kit);
 }

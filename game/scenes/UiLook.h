@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -68,6 +69,10 @@ enum class Kit {
 inline constexpr float kPillHeight = 80;  // local units of a pill at border scale 1
 // The shared picture of `kit`.
 std::shared_ptr<engine::Sprite> kitSprite(Kit kit);
+// Every kit picture, made now on the calling thread (the frame thread: making them is not safe
+// from two threads). They are painted on first use, so another thread may paint them ahead
+// (engine::paintAhead) before a scene draws them.
+std::vector<std::shared_ptr<const engine::Texture>> kitTextures();
 // Local units the sliced picture reaches past its rectangle (the shadow round a panel).
 float kitOutset(Kit kit);
 
