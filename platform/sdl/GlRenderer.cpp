@@ -220,15 +220,10 @@ void GlRenderer::beginFrame(const engine::Screen& screen) {
     ++frame_;
     stats_ = Stats{};
     barsDrawn_ = false;
-    // With the still layer the frame is drawn in a framebuffer of our own, where the layer
-    // can be copied in whole, depth and all, and shown at the end.
+    // Where the frame is drawn is chosen as its first drawing starts (chooseFrame).
     drawingToFrame_ = false;
-    if (stillLayerOn_) {
-        drawingToFrame_ =
-            (frameTarget_.width == drawableWidth_ && frameTarget_.height == drawableHeight_) ||
-            makeTarget(frameTarget_);
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, drawingToFrame_ ? frameTarget_.fbo : 0);
+    frameChosen_ = false;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     // Only the game view is drawn; the clear of the whole drawable comes before the first
     // drawing, unless a still layer covers it all first.
     clearPending_ = true;
@@ -237,7 +232,21 @@ void GlRenderer::beginFrame(const engine::Screen& screen) {
     glScissor(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
 }
 
+void GlRenderer::chooseFrame(bool camera) {
+    if (frameChosen_) return;
+    frameChosen_ = true;
+    // With the still layer a frame that starts with a camera is drawn in a framebuffer of our
+    // own, where the layer can be copied in whole, depth and all, and shown at the end. A frame
+    // of screen UI alone (the title) has no layer to copy and is drawn in the window itself.
+    if (!camera || !stillLayerOn_) return;
+    drawingToFrame_ =
+        (frameTarget_.width == drawableWidth_ && frameTarget_.height == drawableHeight_) ||
+        makeTarget(frameTarget_);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawingToFrame_ ? frameTarget_.fbo : 0);
+}
+
 void GlRenderer::clearFrame() {
+    chooseFrame(false);
     if (!clearPending_) return;
     clearPending_ = false;
     GLint viewport[4], scissor[4];
@@ -254,6 +263,7 @@ void GlRenderer::clearFrame() {
 }
 
 void GlRenderer::drawCamera(const engine::CameraView& view) {
+    chooseFrame(true);
     if (collectingUi_) showUiLayer();
     const Rect& px = view.pixelRect;
     auto x = viewport_.x + static_cast<int>(std::lround(px.x));
@@ -1033,6 +1043,7 @@ void GlRenderer::beginUi(const engine::CameraView* view) {
 }
 
 void GlRenderer::showUiLayer() {
+    chooseFrame(false);
     collectingUi_ = false;
     const std::vector<PixelBox>& changed = ui_.endFrame();
     const GLuint frameBuffer = drawingToFrame_ ? frameTarget_.fbo : 0;

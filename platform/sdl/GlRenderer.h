@@ -204,6 +204,9 @@ private:
     void applyBlend(int blendMode);
     // The whole drawable black (the letterbox bars stay so without a sky), if the frame has
     // not been cleared or covered yet.
+    // Binds the framebuffer this frame is drawn in, once, as its first drawing starts: for a
+    // camera (`camera`) or for anything else.
+    void chooseFrame(bool camera);
     void clearFrame();
 
     // Quads collected for one texture, flushed when the texture changes.
@@ -261,6 +264,7 @@ private:
     Target stillTarget_;                // the layer
     Target frameTarget_;                // the frame being drawn, shown at its end
     bool drawingToFrame_ = false;       // this frame goes to frameTarget_
+    bool frameChosen_ = false;          // where this frame goes is settled (chooseFrame)
     std::vector<engine::Mat4> models_;  // world matrix of each renderer of the camera
     std::unique_ptr<GlTexture> white_;
 

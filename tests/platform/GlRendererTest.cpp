@@ -3,9 +3,10 @@
 // counting every frame stays inside the cache's byte budget, and world text
 // under a zooming camera is not rasterised anew every frame; frames that start from the
 // still layer are the frames drawn in full, pixel for pixel; the screen UI shown through
-// its layer is the screen UI drawn directly; a picture whose texels were made ready ahead draws
-// as one uploaded from its pixels, unless it changed after they were made; and a planet traced
-// as the true sphere is the picture its fine mesh gives.
+// its layer is the screen UI drawn directly, with or without a camera in the frame; a picture
+// whose texels were made ready ahead draws as one uploaded from its pixels, unless it changed
+// after they were made; and a planet traced as the true sphere is the picture its fine mesh
+// gives.
 
 #include "platform/sdl/GlRenderer.h"
 
@@ -336,6 +337,28 @@ TEST_F(GlRendererTest, TheScreenUiThroughItsLayerMatchesTheScreenUiDrawnDirectly
     frames(2);
     EXPECT_EQ(renderer->stats().uiRegionsDrawn, 0);
     EXPECT_EQ(renderer->stats().uiLayerFrames, 1);
+}
+
+TEST_F(GlRendererTest, ScreenUiWithoutACameraIsTheSameWithOrWithoutTheStillLayer) {
+    // The title's kind of frame: screen UI alone, which goes straight into the window; then a
+    // camera comes in, and its frames go through the still layer's framebuffer again.
+    camera->object().setActive(false);
+    engine::Object& canvas = screenCanvas();
+    auto& panel = rect("Panel", canvas, {0, 200}, {800, 400}).addComponent<engine::Image>();
+    panel.color = {0.2f, 0.4f, 0.9f, 0.7f};
+    rect("Title", canvas, {0, 200}, {700, 200}).addComponent<engine::Label>("Lumenhall", 100.0f);
+    make("Ball").addComponent<engine::MeshRenderer>(
+        engine::Mesh::sphere(1.0f),
+        std::make_shared<engine::Material>("Lit", engine::Color{0.9f, 0.5f, 0.2f, 1}));
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE("frame " + std::to_string(i));
+        if (i == 2) camera->object().setActive(true);
+        renderer->setStillLayer(true);
+        const std::vector<uint8_t> layered = picture();
+        renderer->setStillLayer(false);
+        engine::SceneRenderer::render(rt, *renderer);
+        ASSERT_TRUE(layered == readPixels(window->viewport()));
+    }
 }
 
 TEST_F(GlRendererTest, APictureMadeReadyAheadDrawsAsOneUploadedFromItsPixels) {
