@@ -12,6 +12,7 @@
 #include "engine/render/Texture.h"
 #include "game/core/GameMgr.h"
 #include "game/scenes/MainWorldArt.h"
+#include "game/scenes/OpeningClip.h"
 #include "game/scenes/UiLook.h"
 #include "platform/DemoScene.h"
 #include "platform/DesktopNotifier.h"
@@ -59,16 +60,17 @@ int runWindowedGame(const Options& options) {
     w.fixedStep = options.fixedStepFps > 0 ? 1.0 / options.fixedStepFps : 0;
     w.unpaced = options.unpaced;
     w.videoAhead = video;
-    // When the museum comes first, the planet's picture (the largest painted one) is painted
-    // on threads of its own while the window opens, and so is the hall's floor (the next
-    // largest), which its first frame would otherwise paint before drawing it. The planet is
-    // also made ready for the GPU there (premultiplied, with its halved copies).
-    std::jthread floorAhead;
-    // The interface's kit (panels, buttons, lights) is painted on a thread of its own meanwhile
-    // too: the museum's first frames would otherwise paint it as they draw it.
+    // What the first frames would otherwise make as they draw it is made on threads of its own
+    // while the window opens. The interface's kit (panels, buttons, lights) for either scene.
     const std::jthread kitAhead([kit = lumenhall::uilook::kitTextures()] {
         for (const std::shared_ptr<const engine::Texture>& texture : kit) texture->pixels();
     });
+    // When the title comes first, the sky behind its opening's stars.
+    if (first == "Title") lumenhall::makeOpeningAhead(runtime.app().contentCache);
+    // When the museum comes first, the planet's picture (the largest painted one), also made
+    // ready for the GPU there (premultiplied, with its halved copies), and the hall's floor
+    // (the next largest).
+    std::jthread floorAhead;
     if (first == "Main") {
         w.uploadAhead.push_back(lumenhall::planetSurfaceTexture(runtime.app().contentCache));
         floorAhead = engine::paintAhead(lumenhall::hallFloorTexture());

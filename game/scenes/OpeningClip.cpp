@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <future>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -285,7 +287,25 @@ private:
     std::vector<Star> stars_;
 };
 
+// The opening made ahead (makeOpeningAhead), until a clip takes it.
+struct OpeningAhead {
+    std::shared_ptr<const engine::ContentCache> cache;
+    std::shared_future<std::shared_ptr<const Opening>> made;
+};
+OpeningAhead& openingAhead() {
+    static OpeningAhead ahead;
+    return ahead;
+}
+
 }  // namespace
+
+void makeOpeningAhead(std::shared_ptr<const engine::ContentCache> cache) {
+    OpeningAhead& ahead = openingAhead();
+    ahead.cache = cache;
+    ahead.made = std::async(std::launch::async, [cache] {
+                     return std::make_shared<const Opening>(OpeningClipShape{}, cache.get());
+                 }).share();
+}
 
 std::shared_ptr<engine::VideoClip> makeOpeningClip(const OpeningClipShape& shape,
                                                    const engine::ContentCache* cache) {
@@ -295,7 +315,13 @@ std::shared_ptr<engine::VideoClip> makeOpeningClip(const OpeningClipShape& shape
     clip->height = shape.height;
     clip->frameRate = shape.frameRate;
     clip->frameCount = shape.frameCount;
-    auto opening = std::make_shared<const Opening>(shape, cache);
+    std::shared_ptr<const Opening> opening;
+    OpeningAhead& ahead = openingAhead();
+    if (ahead.made.valid() && ahead.cache.get() == cache && shape == OpeningClipShape{}) {
+        opening = ahead.made.get();
+        ahead = {};
+    }
+    if (!opening) opening = std::make_shared<const Opening>(shape, cache);
     clip->paint = [opening](int64_t frame, engine::Texture& target) {
         opening->paint(frame, target);
     };

@@ -20,11 +20,18 @@ struct OpeningClipShape {
     int height = 960;
     double frameRate = 30;
     int64_t frameCount = 150;  // 5 seconds
+    bool operator==(const OpeningClipShape&) const = default;
 };
 
 // With a `cache`, the sky behind the stars is read from it when an earlier start kept it there
 // (and kept there when painted).
 std::shared_ptr<engine::VideoClip> makeOpeningClip(const OpeningClipShape& shape = {},
                                                    const engine::ContentCache* cache = nullptr);
+
+// Starts making what every frame of the opening of the default shape shares (the sky behind the
+// stars, read from `cache` or painted, and the stars) on a thread of its own, for the next
+// makeOpeningClip of that shape with that cache to take: the title's first frame then need not
+// wait for it. Call it from the frame thread, as makeOpeningClip.
+void makeOpeningAhead(std::shared_ptr<const engine::ContentCache> cache);
 
 }  // namespace lumenhall

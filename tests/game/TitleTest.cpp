@@ -1,8 +1,9 @@
 // The title scene under a player's finger: the opening video ends at its
 // length or at a skip click after the delay, the waiting panel takes one tap
 // after a second, "Main" loads behind the loading caption and replaces the
-// title, and the game starts. Both captions speak the player's language. Also the first-run
-// documents in the preference store.
+// title, and the game starts. Both captions speak the player's language. The opening made ahead
+// of its scene is the opening made when asked. Also the first-run documents in the preference
+// store.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include "engine/core/Subscription.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Texture.h"
 #include "engine/save/Preferences.h"
 #include "engine/save/SaveStore.h"
 #include "engine/ui/Label.h"
@@ -32,6 +34,7 @@
 #include "game/economy/MyItem.h"
 #include "game/economy/MyPlnt.h"
 #include "game/save/SaveTypes.h"
+#include "game/scenes/OpeningClip.h"
 #include "tests/support/GameData.h"
 #include "tests/support/GameWorld.h"
 
@@ -212,6 +215,27 @@ TEST(Title, TheStartTapLoadsMainOnceBehindLoadingAndTheGameStarts) {
 }
 
 // The language the player chose, in its own face.
+TEST(Title, TheOpeningMadeAheadPaintsTheFramesOfTheOpeningMadeWhenAsked) {
+    const auto frames = [](const std::shared_ptr<engine::VideoClip>& clip) {
+        std::vector<std::vector<uint8_t>> painted;
+        for (int64_t frame : {int64_t{0}, int64_t{75}}) {
+            engine::Texture target("frame", clip->width, clip->height);
+            clip->paint(frame, target);
+            painted.push_back(target.pixels());
+        }
+        return painted;
+    };
+    const std::vector<std::vector<uint8_t>> asked = frames(makeOpeningClip());
+    makeOpeningAhead(nullptr);
+    EXPECT_EQ(frames(makeOpeningClip()), asked);
+    // One of another size does not take the one made ahead for the default size.
+    const OpeningClipShape small{270, 480};
+    const std::vector<std::vector<uint8_t>> smallAsked = frames(makeOpeningClip(small));
+    makeOpeningAhead(nullptr);
+    EXPECT_EQ(frames(makeOpeningClip(small)), smallAsked);
+    EXPECT_EQ(frames(makeOpeningClip()), asked);
+}
+
 TEST(Title, TheCaptionsSpeakTheStoredLanguage) {
     for (LangType lang : {LangType::ja, LangType::en, LangType::zhtw, LangType::ko}) {
         TitleRun run({}, lang);
