@@ -4,9 +4,11 @@
 // dome (gradient and three procedural star layers with _Rotation), meshes with "Unlit",
 // "Lit" and "Stars" materials (colour, emission, texture, vertex colours, blend, cull,
 // depth), UI canvases in screen and world space (images, sprites, nine-slice panels, fills,
-// rich-text labels with inline icons), GPU caches for meshes, textures and text runs,
-// and the still layer: a camera's clear, gradient and resting opaque meshes kept with
-// their depth, so that a frame copies them and draws only what moved (StillLayer.h); and
+// rich-text labels with inline icons), GPU caches for meshes, textures and text runs (a
+// texture's first upload may come from texels made ready on another thread), and the still
+// layer: a camera's clear, gradient and resting opaque meshes kept with their depth, so that
+// a frame copies them and draws only what moved (StillLayer.h; a frame of screen UI alone is
+// drawn in the window itself); and
 // the screen UI layer: the screen-space canvases kept in a picture of their own, drawn anew
 // only where they changed and blended over each frame at once (UiLayer.h).
 // Does not: decide what is drawn or in which order (engine::SceneRenderer does),
@@ -202,11 +204,11 @@ private:
                                           const engine::MeshRenderer& renderer,
                                           const engine::Mat4& model);
     void applyBlend(int blendMode);
-    // The whole drawable black (the letterbox bars stay so without a sky), if the frame has
-    // not been cleared or covered yet.
     // Binds the framebuffer this frame is drawn in, once, as its first drawing starts: for a
     // camera (`camera`) or for anything else.
     void chooseFrame(bool camera);
+    // The whole drawable black (the letterbox bars stay so without a sky), if the frame has
+    // not been cleared or covered yet.
     void clearFrame();
 
     // Quads collected for one texture, flushed when the texture changes.
