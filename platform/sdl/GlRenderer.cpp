@@ -93,6 +93,17 @@ float floatProperty(const engine::Material& m, const char* name, float fallback)
     return m.hasFloat(id) ? m.getFloat(id) : fallback;
 }
 
+// A vertex array of 2D corners at location 0, in a buffer of its own.
+void makeCornerArray(GLuint& vao, GLuint& vbo, const float* corners, GLsizeiptr bytes) {
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glGenBuffers(1, &vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, bytes, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+}
+
 std::string meshFragment(int lighting, int textured, bool trueSphere) {
     return "#version 300 es\n#define LIGHTING " + std::to_string(lighting) + "\n#define TEXTURED " +
            std::to_string(textured) + "\n#define TRUE_SPHERE " + (trueSphere ? "1" : "0") + "\n" +
@@ -135,25 +146,11 @@ std::unique_ptr<GlRenderer> GlRenderer::create(TextRasterizer& text,
 
     // One triangle that covers the whole view.
     const float corners[] = {-1, -1, 3, -1, -1, 3};
-    glGenVertexArrays(1, &r->skyVao_);
-    glBindVertexArray(r->skyVao_);
-    glGenBuffers(1, &r->skyVbo_);
-    glBindBuffer(GL_ARRAY_BUFFER, r->skyVbo_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-
+    makeCornerArray(r->skyVao_, r->skyVbo_, corners, sizeof corners);
     r->uploadSkyStars(cache);
-
     // The square a true sphere is traced over, as a strip.
     const float square[] = {-1, -1, 1, -1, -1, 1, 1, 1};
-    glGenVertexArrays(1, &r->trueSphereVao_);
-    glBindVertexArray(r->trueSphereVao_);
-    glGenBuffers(1, &r->trueSphereVbo_);
-    glBindBuffer(GL_ARRAY_BUFFER, r->trueSphereVbo_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof square, square, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    makeCornerArray(r->trueSphereVao_, r->trueSphereVbo_, square, sizeof square);
 
     glGenVertexArrays(1, &r->uiVao_);
     glBindVertexArray(r->uiVao_);
