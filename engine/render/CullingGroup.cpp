@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/Object.h"
 #include "engine/core/RuntimeParts.h"
@@ -59,6 +60,37 @@ bool inView(const View& v, Vec3 centre, float radius) {
     };
     return !outside(p.x, v.tanH, v.normH) && !outside(p.y, v.tanV, v.normV);
 }
+
+// q * v, the same operations in the same order, written out so that the loop below holds no
+// call however the compiler chooses to inline.
+Vec3 rotated(const Quat& q, Vec3 v) {
+    const Vec3 u{q.x, q.y, q.z};
+    const Vec3 t{(u.y * v.z - u.z * v.y) * 2.0f, (u.z * v.x - u.x * v.z) * 2.0f,
+                 (u.x * v.y - u.y * v.x) * 2.0f};
+    return {v.x + t.x * q.w + (u.y * t.z - u.z * t.y), v.y + t.y * q.w + (u.z * t.x - u.x * t.z),
+            v.z + t.z * q.w + (u.x * t.y - u.y * t.x)};
+}
+
+// inView() for every sphere of a perspective view, and each sphere's squared distance from
+// `from`: the same operations in the same order, with the tests combined rather than
+// branched on, so the compiler runs several spheres at once. Bit for bit what inView() and
+// distance() would give (a NaN lies inside the side planes there as here); the square root
+// waits for the pass over the bands, since a call to it would keep this loop one at a time.
+void testPerspective(const View& v, Vec3 from, const BoundingSphere* spheres, std::size_t count,
+                     std::int32_t* visible, float* squaredDistance) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const Vec3 c = spheres[i].position;
+        const float radius = spheres[i].radius;
+        const Vec3 p = rotated(v.toCamera, c - v.eye);
+        const bool nearOk = !(p.z < v.nearClip - radius);
+        const bool farOk = !(p.z > v.farClip + radius);
+        const bool sideOk = !((std::fabs(p.x) - p.z * v.tanH) / v.normH > radius);
+        const bool upOk = !((std::fabs(p.y) - p.z * v.tanV) / v.normV > radius);
+        visible[i] = nearOk & farOk & sideOk & upOk;
+        const Vec3 d = c - from;
+        squaredDistance[i] = d.x * d.x + d.y * d.y + d.z * d.z;
+    }
+}
 }  // namespace
 
 CullingGroup::CullingGroup(Runtime& runtime) : runtime_(runtime) {
@@ -98,19 +130,33 @@ void CullingGroup::update() {
     const int boundCount = static_cast<int>(boundingDistances.size());
     bool ordered = true;
     for (int k = 1; k < boundCount && ordered; ++k) ordered = bounds[k - 1] <= bounds[k];
+    const std::size_t count = spheres.size();
+    visible_.resize(count);
+    squaredDistance_.resize(count);
+    if (camOn && !view.orthographic) {
+        testPerspective(view, from, spheres.data(), count, visible_.data(),
+                        squaredDistance_.data());
+    } else {
+        for (std::size_t i = 0; i < count; ++i) {
+            const BoundingSphere& b = spheres[i];
+            visible_[i] = camOn && inView(view, b.position, b.radius);
+            const Vec3 d = b.position - from;
+            squaredDistance_[i] = d.x * d.x + d.y * d.y + d.z * d.z;
+        }
+    }
     // Events are collected first: a handler may deactivate objects or edit the spheres.
     std::vector<CullingGroupEvent> events;
-    const std::size_t count = spheres.size();
     for (std::size_t i = 0; i < count; ++i) {
-        const BoundingSphere& b = spheres[i];
-        bool visible = camOn && inView(view, b.position, b.radius);
-        float d = std::max(0.0f, distance(b.position, from) - b.radius);
+        const bool visible = visible_[i] != 0;
+        // distance(), whose length() is this square root of the same sum.
+        float d = std::max(0.0f, std::sqrt(squaredDistance_[i]) - spheres[i].radius);
         State& st = states_[i];
         int band = st.band;
         const bool stays = ordered && band >= 0 && band <= boundCount &&
                            (band == 0 || bounds[band - 1] <= d) &&
                            (band == boundCount || d < bounds[band]);
-        if (!stays) band = static_cast<int>(std::upper_bound(bounds, bounds + boundCount, d) - bounds);
+        if (!stays)
+            band = static_cast<int>(std::upper_bound(bounds, bounds + boundCount, d) - bounds);
         if (visible != st.visible || band != st.band)
             events.push_back({static_cast<int>(i), visible, st.visible, band, st.band});
         st = {visible, band};

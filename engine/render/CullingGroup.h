@@ -10,6 +10,7 @@
 // beyond the last distance is band boundingDistances.size().
 // Spheres start invisible in band 0.
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -64,6 +65,9 @@ private:
     };
     Runtime& runtime_;
     std::vector<State> states_;
+    // Each pass's tests, one per sphere, kept so a pass allocates nothing.
+    std::vector<std::int32_t> visible_;
+    std::vector<float> squaredDistance_;
 };
 
 }  // namespace engine
