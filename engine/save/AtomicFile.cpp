@@ -171,6 +171,7 @@ bool parseObject(const std::string& bytes, nlohmann::json& out, std::string& why
 
 AtomicFile::AtomicFile(fs::path dir, std::string_view name) : dir_(std::move(dir)), name_(name) {
     checkName(name);
+    path_ = dir_ / name_;
 }
 
 void AtomicFile::checkName(std::string_view name) {

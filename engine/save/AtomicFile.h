@@ -28,7 +28,7 @@ public:
     AtomicFile(std::filesystem::path dir, std::string_view name);
 
     const std::string& name() const { return name_; }
-    std::filesystem::path path() const { return dir_ / name_; }
+    const std::filesystem::path& path() const { return path_; }
     std::filesystem::path backupPath() const { return dir_ / (name_ + ".prev"); }
 
     // Whether anything is there under the name, a link or a directory included.
@@ -103,6 +103,7 @@ private:
 
     std::filesystem::path dir_;
     std::string name_;
+    std::filesystem::path path_;  // dir_ / name_, joined once: a write names it several times
 };
 
 }  // namespace engine

@@ -120,10 +120,11 @@ bool SaveStore::deleteFile(std::string_view file) {
 }
 
 const nlohmann::json* SaveStore::document(std::string_view file) {
-    AtomicFile source(dir_, file);
     if (auto staged = staged_.find(file); staged != staged_.end()) return &staged->second.doc;
     auto cached = cache_.find(file);
     if (cached == cache_.end()) {
+        // Only a name that passed this check is ever staged or cached.
+        const AtomicFile source(dir_, file);
         nlohmann::json doc;
         std::optional<nlohmann::json> entry;
         if (source.readObject(doc, owner)) entry = std::move(doc);
@@ -171,8 +172,6 @@ bool SaveStore::writeEntry(std::string_view file, std::string_view tag, const st
                            nlohmann::json value) {
     AtomicFile::checkName(file);
     const nlohmann::json* current = document(file);
-    // Changed on a copy: when the write fails the cache must still match the disk.
-    Staged next{current ? *current : nlohmann::json::object(), {}};
     nlohmann::json entry = {{"type", typeName}, {"value", std::move(value)}};
     // The same value again (the wallet while nothing is earned) is already what the file holds.
     // Not for a file kept aside: the disk no longer holds what the cache does.
@@ -180,6 +179,8 @@ bool SaveStore::writeEntry(std::string_view file, std::string_view tag, const st
         const auto same = current->find(std::string(tag));
         if (same != current->end() && *same == entry) return true;
     }
+    // Changed on a copy: when the write fails the cache must still match the disk.
+    Staged next{current ? *current : nlohmann::json::object(), {}};
     next.doc[std::string(tag)] = std::move(entry);
     try {
         next.bytes = next.doc.dump(1);
@@ -232,7 +233,8 @@ bool SaveStore::writeStaged(std::string& error, bool synced) {
     std::map<std::string, Staged, std::less<>> files = std::move(staged_);
     staged_.clear();
     const bool together = files.size() > 1;
-    const std::filesystem::path journalPath = dir_ / journalName;
+    const std::filesystem::path journalPath =
+        together ? dir_ / journalName : std::filesystem::path();
     if (together) {
         nlohmann::json journal = {{"files", nlohmann::json::object()}};
         for (const auto& [name, file] : files) journal["files"][name] = file.bytes;
