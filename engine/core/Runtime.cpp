@@ -377,13 +377,20 @@ void Runtime::destroyNow(Object& root) {
             scenes.push_back(o->scene_);
     }
     std::vector<std::unique_ptr<Object>> doomed(subtree.size());
+    // The objects whose lifetime just ended are those in `places`: each is looked for there by
+    // its address alone, and one outside the subtree's range of addresses is passed at once, so
+    // the pass never reads the scene's other objects (thousands, scattered in memory).
+    const Object* lowest = places.empty() ? nullptr : places.front().first;
+    const Object* highest = places.empty() ? nullptr : places.back().first;
     for (Scene* scene : scenes) {
         auto& owned = scene->objects_;
         bool took = false;
         for (auto& p : owned) {
-            if (p->lifetime_.alive()) continue;
-            auto at = std::lower_bound(places.begin(), places.end(), p.get(), byObject);
-            if (at == places.end() || at->first != p.get()) continue;
+            const Object* o = p.get();
+            if (std::less<const Object*>()(o, lowest) || std::less<const Object*>()(highest, o))
+                continue;
+            auto at = std::lower_bound(places.begin(), places.end(), o, byObject);
+            if (at == places.end() || at->first != o) continue;
             doomed[at->second] = std::move(p);
             took = true;
         }
