@@ -1,8 +1,5 @@
 #include "engine/math/Math.h"
 
-#include <bit>
-#include <cstdint>
-
 namespace engine {
 
 Quat Quat::angleAxis(float degrees, Vec3 axis) {
@@ -10,26 +7,6 @@ Quat Quat::angleAxis(float degrees, Vec3 axis) {
     float half = degrees * kDegToRad * 0.5f;
     float s = std::sin(half);
     return {n.x * s, n.y * s, n.z * s, std::cos(half)};
-}
-
-namespace {
-// angleAxis() about an axis of length one, to the bit: normalising such an axis changes
-// nothing, and the sine and cosine of +0 are exactly 0 and 1. Posed limbs turn about one
-// axis at a time, so most of an Euler rotation's angles are 0.
-Quat aboutUnitAxis(float degrees, Vec3 n) {
-    float s = 0, c = 1;
-    if (std::bit_cast<std::uint32_t>(degrees) != 0) {
-        const float half = degrees * kDegToRad * 0.5f;
-        s = std::sin(half);
-        c = std::cos(half);
-    }
-    return {n.x * s, n.y * s, n.z * s, c};
-}
-}  // namespace
-
-Quat Quat::euler(float xDeg, float yDeg, float zDeg) {
-    return aboutUnitAxis(yDeg, Vec3::up()) * aboutUnitAxis(xDeg, Vec3::right()) *
-           aboutUnitAxis(zDeg, Vec3::forward());
 }
 
 namespace {

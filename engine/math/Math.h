@@ -3,7 +3,9 @@
 // Angles are in degrees at the API (as the scenes author them), radians inside.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 
@@ -117,6 +119,29 @@ struct Quat {
     }
     bool approxEquals(const Quat& o, float eps = 1e-5f) const;
 };
+
+namespace detail {
+// angleAxis() about an axis of length one, to the bit: normalising such an axis changes
+// nothing, and the sine and cosine of +0 are exactly 0 and 1. Posed limbs turn about one
+// axis at a time, so most of an Euler rotation's angles are 0.
+inline Quat aboutUnitAxis(float degrees, Vec3 n) {
+    float s = 0, c = 1;
+    if (std::bit_cast<std::uint32_t>(degrees) != 0) {
+        const float half = degrees * kDegToRad * 0.5f;
+        s = std::sin(half);
+        c = std::cos(half);
+    }
+    return {n.x * s, n.y * s, n.z * s, c};
+}
+}  // namespace detail
+
+// Inline too: animated limbs set Euler angles many times a frame, and a rotation handed
+// back from a call is put together in memory in halves and read whole at once, which the
+// processor cannot forward and waits on.
+inline Quat Quat::euler(float xDeg, float yDeg, float zDeg) {
+    return detail::aboutUnitAxis(yDeg, Vec3::up()) * detail::aboutUnitAxis(xDeg, Vec3::right()) *
+           detail::aboutUnitAxis(zDeg, Vec3::forward());
+}
 
 Quat slerp(Quat a, Quat b, float t);
 
