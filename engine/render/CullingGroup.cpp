@@ -61,16 +61,6 @@ bool inView(const View& v, Vec3 centre, float radius) {
     return !outside(p.x, v.tanH, v.normH) && !outside(p.y, v.tanV, v.normV);
 }
 
-// q * v, the same operations in the same order, written out so that the loop below holds no
-// call however the compiler chooses to inline.
-Vec3 rotated(const Quat& q, Vec3 v) {
-    const Vec3 u{q.x, q.y, q.z};
-    const Vec3 t{(u.y * v.z - u.z * v.y) * 2.0f, (u.z * v.x - u.x * v.z) * 2.0f,
-                 (u.x * v.y - u.y * v.x) * 2.0f};
-    return {v.x + t.x * q.w + (u.y * t.z - u.z * t.y), v.y + t.y * q.w + (u.z * t.x - u.x * t.z),
-            v.z + t.z * q.w + (u.x * t.y - u.y * t.x)};
-}
-
 // inView() for every sphere of a perspective view, and each sphere's squared distance from
 // `from`: the same operations in the same order, with the tests combined rather than
 // branched on, so the compiler runs several spheres at once. Bit for bit what inView() and
@@ -81,7 +71,7 @@ void testPerspective(const View& v, Vec3 from, const BoundingSphere* spheres, st
     for (std::size_t i = 0; i < count; ++i) {
         const Vec3 c = spheres[i].position;
         const float radius = spheres[i].radius;
-        const Vec3 p = rotated(v.toCamera, c - v.eye);
+        const Vec3 p = v.toCamera * (c - v.eye);
         const bool nearOk = !(p.z < v.nearClip - radius);
         const bool farOk = !(p.z > v.farClip + radius);
         const bool sideOk = !((std::fabs(p.x) - p.z * v.tanH) / v.normH > radius);
