@@ -184,6 +184,16 @@ std::unique_ptr<GlRenderer> GlRenderer::create(TextRasterizer& text,
         r->flipFramebufferRows_ && has("GL_MESA_framebuffer_flip_y") && r->bgraTargets_;
     r->stillLayerOn_ = r->stillLayerPossible_;
     r->uiLayerOn_ = r->uiLayerPossible_ = true;
+    // With a software GL a blend is the driver's whole per-pixel pipeline run on the CPU, some
+    // ten times the work of blending the layer in a plain loop; reading the pixels under it and
+    // writing them back are copies of memory there.
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string_view name = renderer ? renderer : "";
+    const bool software = name.find("llvmpipe") != std::string_view::npos ||
+                          name.find("softpipe") != std::string_view::npos;
+    r->uiBlendOnCpuPossible_ =
+        software && r->stillLayerPossible_ && has("GL_EXT_read_format_bgra");
+    r->uiBlendOnCpu_ = r->uiBlendOnCpuPossible_;
     return r;
 }
 
@@ -204,6 +214,13 @@ GlRenderer::~GlRenderer() {
     deleteTarget(stillTarget_);
     deleteTarget(frameTarget_);
     deleteTarget(uiTarget_);
+}
+
+void GlRenderer::setUiBlendOnCpu(bool on) {
+    on = on && uiBlendOnCpuPossible_;
+    // The copy of the texels is kept only while it is used: the layer is drawn whole again.
+    if (on != uiBlendOnCpu_) ui_.drop();
+    uiBlendOnCpu_ = on;
 }
 
 void GlRenderer::setViewport(const Viewport& viewport, int drawableWidth, int drawableHeight) {
@@ -415,6 +432,49 @@ bool GlRenderer::makeTarget(Target& target) {
     target.width = drawableWidth_;
     target.height = drawableHeight_;
     return true;
+}
+
+void GlRenderer::keepUiPixels(const std::vector<PixelBox>& boxes) {
+    const std::size_t pixels =
+        static_cast<std::size_t>(drawableWidth_) * static_cast<std::size_t>(drawableHeight_);
+    if (uiPixels_.size() != pixels) uiPixels_.assign(pixels, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, uiTarget_.fbo);
+    glPixelStorei(GL_PACK_ROW_LENGTH, drawableWidth_);
+    for (const PixelBox& b : boxes) {
+        const PixelBox box = b.intersection({0, 0, drawableWidth_, drawableHeight_});
+        if (box.empty()) continue;
+        uint32_t* first = uiPixels_.data() + static_cast<std::size_t>(box.y0) * drawableWidth_ +
+                          static_cast<std::size_t>(box.x0);
+        glReadPixels(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0, kBgra, GL_UNSIGNED_BYTE,
+                     first);
+    }
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+}
+
+void GlRenderer::blendUiLayerOnCpu(const std::vector<PixelBox>& cover) {
+    // The frame's pixels come back as GL counts rows, from the bottom; its texture runs top
+    // down like the window (makeTarget), so each blended row goes back mirrored.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameTarget_.fbo);
+    glBindTexture(GL_TEXTURE_2D, frameTarget_.color);
+    for (const PixelBox& b : cover) {
+        const PixelBox box = b.intersection({0, 0, drawableWidth_, drawableHeight_});
+        if (box.empty()) continue;
+        const int w = box.x1 - box.x0, h = box.y1 - box.y0;
+        const std::size_t pixels = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+        belowUi_.resize(pixels);
+        blendedUi_.resize(pixels);
+        glReadPixels(box.x0, box.y0, w, h, kBgra, GL_UNSIGNED_BYTE, belowUi_.data());
+        for (int row = 0; row < h; ++row) {
+            const uint32_t* layer = uiPixels_.data() +
+                                    static_cast<std::size_t>(box.y0 + row) * drawableWidth_ +
+                                    static_cast<std::size_t>(box.x0);
+            blendOverRow(layer, belowUi_.data() + static_cast<std::size_t>(row) * w,
+                         blendedUi_.data() + static_cast<std::size_t>(h - 1 - row) * w, w);
+        }
+        glTexSubImage2D(GL_TEXTURE_2D, 0, box.x0, drawableHeight_ - box.y1, w, h, kBgra,
+                        GL_UNSIGNED_BYTE, blendedUi_.data());
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, frameTarget_.fbo);
 }
 
 bool GlRenderer::makeUiTarget() {
@@ -1065,6 +1125,7 @@ void GlRenderer::showUiLayer() {
             drawUiItems(box);
             ++stats_.uiRegionsDrawn;
         }
+        if (uiBlendOnCpu_) keepUiPixels(changed);
         glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
     }
     // The layer over the frame where it holds anything: one texel to a pixel. It goes through
@@ -1073,7 +1134,11 @@ void GlRenderer::showUiLayer() {
     // the first frame that draws with it.
     clearFrame();
     const std::vector<PixelBox>& cover = ui_.coverage();
-    if (!cover.empty()) {
+    if (!cover.empty() && uiBlendOnCpu_ && drawingToFrame_) {
+        blendUiLayerOnCpu(cover);
+        ++stats_.uiLayerFrames;
+        ++stats_.uiCpuBlends;
+    } else if (!cover.empty()) {
         uiProgram_->use();
         glDisable(GL_CULL_FACE);
         glDisable(GL_DEPTH_TEST);

@@ -84,6 +84,11 @@ public:
     // Whether the screen UI is drawn through its layer (on by default where the driver can
     // make it; off draws every quad over the frame directly, to compare the two).
     void setUiLayer(bool on) { uiLayerOn_ = on && uiLayerPossible_; }
+    // Whether the UI layer is laid over the frame by the CPU, from a copy of its texels kept in
+    // step with it (on by default where GL draws in software and both read and write BGRA: there
+    // a blend in our own loop costs a small part of the driver's per-pixel pipeline; off blends
+    // through GL, to compare the two).
+    void setUiBlendOnCpu(bool on);
     // The sprites that "<sprite=N>" names.
     void setSprites(const engine::SpriteRegistry* sprites) { sprites_ = sprites; }
     // Texels to upload in place of the picture's own, if the first frame draws it unchanged
@@ -108,6 +113,7 @@ public:
         int uiRegionsDrawn = 0;          // boxes of the screen UI layer drawn anew
         int uiLayerFrames = 0;           // screen UIs shown from their layer
         int uiDirectFrames = 0;          // screen UIs that changed too much for it, drawn directly
+        int uiCpuBlends = 0;             // of uiLayerFrames, blended by the CPU
     };
     const Stats& stats() const { return stats_; }
 
@@ -227,6 +233,10 @@ private:
     // the layer blended over the frame (before anything drawn after it, and at the frame's end).
     void showUiLayer();
     bool makeUiTarget();
+    // The layer's boxes just drawn anew, read back into uiPixels_.
+    void keepUiPixels(const std::vector<PixelBox>& boxes);
+    // The layer over the frame's framebuffer within `cover`, by the CPU.
+    void blendUiLayerOnCpu(const std::vector<PixelBox>& cover);
     // The screen UI collected this frame, every quad that reaches into `box` (drawable pixels)
     // cut to its own scissor within it, into the framebuffer bound.
     void drawUiItems(const PixelBox& box);
@@ -280,6 +290,10 @@ private:
     bool bgraTargets_ = false;   // the driver takes BGRA colour attachments
     bool collectingUi_ = false;  // screen canvases go into ui_ until showUiLayer()
     Target uiTarget_;            // the screen UI layer: colour only, premultiplied
+    bool uiBlendOnCpu_ = false, uiBlendOnCpuPossible_ = false;
+    // While the layer is blended by the CPU: its texels, row by row from the bottom as GL
+    // counts them, and the frame's pixels of the box being blended.
+    std::vector<uint32_t> uiPixels_, belowUi_, blendedUi_;
 
     std::vector<UiVertex> quadVertices_;
     const GlTexture* quadTexture_ = nullptr;

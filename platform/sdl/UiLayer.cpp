@@ -5,6 +5,26 @@
 
 namespace platform {
 
+void blendOverRow(const uint32_t* layer, const uint32_t* below, uint32_t* out, int count) {
+    // Two channels at a time, 16 bits apart, so that a product of two bytes fits its lane.
+    constexpr uint32_t kLanes = 0x00FF00FF;
+    for (int i = 0; i < count; ++i) {
+        const uint32_t s = layer[i], d = below[i];
+        const uint32_t keep = 255 - (s >> 24);  // of the frame below, in 255ths
+        // x / 255 as the driver's 8-bit blend takes it: (x + x / 256 + 128) / 256.
+        const auto scaled = [keep](uint32_t lanes) {
+            const uint32_t x = lanes * keep;
+            return ((x + ((x >> 8) & kLanes) + 0x00800080) >> 8) & kLanes;
+        };
+        uint32_t even = (s & kLanes) + scaled(d & kLanes);
+        uint32_t odd = ((s >> 8) & kLanes) + scaled((d >> 8) & kLanes);
+        // A texel brighter than its alpha could pass 255: it stops there.
+        even |= ((even >> 8) & 0x00010001) * 255;
+        odd |= ((odd >> 8) & 0x00010001) * 255;
+        out[i] = (even & kLanes) | ((odd & kLanes) << 8);
+    }
+}
+
 PixelBox PixelBox::intersection(const PixelBox& o) const {
     return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
 }

@@ -30,6 +30,13 @@ struct PixelBox {
     bool operator==(const PixelBox&) const = default;
 };
 
+// One row of the layer laid over the frame below it, premultiplied "over": each channel is
+// layer + below * (255 - layer alpha) / 255, with the division rounded as Mesa's software
+// rasteriser rounds its own 8-bit blend and the sum stopping at 255, so that the result is the
+// one that blending the layer through that GL gives. Pixels are four bytes with alpha last
+// (BGRA and RGBA alike).
+void blendOverRow(const uint32_t* layer, const uint32_t* below, uint32_t* out, int count);
+
 class UiLayer {
 public:
     struct Vertex {

@@ -3,7 +3,8 @@
 // counting every frame stays inside the cache's byte budget, and world text
 // under a zooming camera is not rasterised anew every frame; frames that start from the
 // still layer are the frames drawn in full, pixel for pixel; the screen UI shown through
-// its layer is the screen UI drawn directly, with or without a camera in the frame; a picture
+// its layer is the screen UI drawn directly, with or without a camera in the frame, and its
+// layer blended by the CPU is its layer blended by GL, pixel for pixel; a picture
 // whose texels were made ready ahead draws as one uploaded from its pixels, unless it changed
 // after they were made; and a planet traced as the true sphere is the picture its fine mesh
 // gives.
@@ -290,17 +291,23 @@ TEST_F(GlRendererTest, TheScreenUiThroughItsLayerMatchesTheScreenUiDrawnDirectly
     badge.addComponent<engine::Image>().color = {0.9f, 0.9f, 0.2f, 0.7f};
     auto& veil = rect("Veil", canvas, {0, -300}, {1000, 900}).addComponent<engine::Image>();
 
-    int fromLayer = 0;
-    for (int i = 0; i < 60; ++i) {
-        SCOPED_TRACE("frame " + std::to_string(i));
+    const auto pose = [&](int i) {
         ball.transform().setPosition({-3 + 0.1f * static_cast<float>(i), 1.5f, 2});
         if (i % 10 == 0) count.setText(std::to_string(1000 + 37 * i));
         badge.getComponent<engine::RectTransform>()->setAnchoredPosition(
             {static_cast<float>(i % 20) * 12 - 120, 0});
         veil.color = {0, 0, 0, i % 30 < 15 ? 0.0f : 0.04f * static_cast<float>(i % 15)};
+    };
+    int fromLayer = 0, onCpu = 0;
+    std::vector<std::vector<uint8_t>> layeredFrames;
+    for (int i = 0; i < 60; ++i) {
+        SCOPED_TRACE("frame " + std::to_string(i));
+        pose(i);
         renderer->setUiLayer(true);
         const std::vector<uint8_t> layered = picture();
+        layeredFrames.push_back(layered);
         fromLayer += renderer->stats().uiLayerFrames;
+        onCpu += renderer->stats().uiCpuBlends;
         renderer->setUiLayer(false);
         engine::SceneRenderer::render(rt, *renderer);
         const std::vector<uint8_t> direct = readPixels(window->viewport());
@@ -310,6 +317,20 @@ TEST_F(GlRendererTest, TheScreenUiThroughItsLayerMatchesTheScreenUiDrawnDirectly
         ASSERT_LE(largestDifference(layered, direct), 2);
     }
     EXPECT_EQ(fromLayer, 60);
+    // With a software GL the layer is laid over the frame by the CPU, from its texels read back
+    // where they changed: the very pixels that GL's own blend of the layer gives, frame after
+    // frame.
+    EXPECT_EQ(onCpu, 60);
+    renderer->setUiBlendOnCpu(false);
+    renderer->setUiLayer(true);
+    for (int i = 0; i < 60; ++i) {
+        SCOPED_TRACE("blended by GL, frame " + std::to_string(i));
+        pose(i);
+        ASSERT_TRUE(picture() == layeredFrames[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(renderer->stats().uiCpuBlends, 0);
+    }
+    renderer->setUiBlendOnCpu(true);
+    frames();  // the layer drawn whole again, as it was before the comparison
     // A film over the whole view changes every pixel the layer covers: such frames are drawn
     // directly, exactly as without the layer, and the layer takes over again once it stops.
     auto& veilRect = *veil.object().getComponent<engine::RectTransform>();

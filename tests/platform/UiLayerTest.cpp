@@ -1,10 +1,13 @@
 // The screen UI layer's bookkeeping: which pixels a frame draws anew and which pixels the layer
-// covers. The pictures themselves are compared in GlRendererTest.
+// covers; and its blend over the frame on the CPU, channel by channel. The pictures themselves
+// are compared in GlRendererTest.
 
 #include "platform/sdl/UiLayer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -157,6 +160,32 @@ TEST_F(UiLayerTest, TheCoverageHoldsEveryDrawnPixelOnceAndLeavesTheRestOfTheView
                 ASSERT_EQ(covered[static_cast<std::size_t>(y * 220 + x)], 1) << x << ", " << y;
     // The bar (about 200 x 40 pixels) and the badge, in whole tiles, not the whole view.
     EXPECT_LT(coveredPixels, 240 * 64 + 3 * UiLayer::kTile * UiLayer::kTile);
+}
+
+TEST(BlendOverRowTest, EachChannelIsBlendedOnItsOwnAsTheSoftwareRasteriserBlendsIt) {
+    // Two channels are worked out in one word: every alpha, channels at, below and above it
+    // (premultiplied pictures never hold the last, which stop at 255) over every channel below,
+    // in each of the four places, come out as that channel alone would.
+    std::vector<uint32_t> layer(256), below(256), out(256);
+    for (uint32_t alpha = 0; alpha < 256; ++alpha) {
+        for (uint32_t value : {0u, alpha / 2, alpha, std::min(alpha + 40, 255u), 255u}) {
+            for (uint32_t d = 0; d < 256; ++d) {
+                const int place = static_cast<int>(d % 3) * 8;  // blue, green or red
+                layer[d] = alpha << 24 | value << place | (alpha / 3) << ((place + 16) % 24);
+                below[d] = d << place | (255 - d) << ((place + 8) % 24) | d << 24;
+            }
+            blendOverRow(layer.data(), below.data(), out.data(), 256);
+            for (uint32_t d = 0; d < 256; ++d) {
+                for (int shift = 0; shift < 32; shift += 8) {
+                    const uint32_t s = (layer[d] >> shift) & 255, b = (below[d] >> shift) & 255;
+                    const uint32_t x = b * (255 - alpha);
+                    const uint32_t expected = std::min(255u, s + ((x + (x >> 8) + 128) >> 8));
+                    ASSERT_EQ((out[d] >> shift) & 255, expected)
+                        << "alpha " << alpha << ", layer " << s << ", below " << b;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
