@@ -10,7 +10,8 @@
 // a frame copies them and draws only what moved (StillLayer.h; a frame of screen UI alone is
 // drawn in the window itself); and
 // the screen UI layer: the screen-space canvases kept in a picture of their own, drawn anew
-// only where they changed and blended over each frame at once (UiLayer.h).
+// only where they changed and blended over each frame at once (UiLayer.h), by the CPU where
+// GL draws in software.
 // Does not: decide what is drawn or in which order (engine::SceneRenderer does),
 // open the window, read input.
 //

@@ -4,7 +4,8 @@
 // pixels they cover instead of drawing each of them again; and when some have changed, only
 // the pixels they touch are drawn anew.
 // Does: keep the quads of the frame the layer shows, compare a frame's quads with them, and
-// say which pixels to draw again and which pixels the layer covers.
+// say which pixels to draw again and which pixels the layer covers; blend a row of the layer's
+// texels over the frame's pixels (blendOverRow), for a GL that draws in software.
 // Does not: touch GL (GlRenderer draws the layer and blends it over the frame).
 //
 // Why it is exact: the screen UI blends "over" only, premultiplied, and "over" is associative,
