@@ -17,13 +17,19 @@
 namespace platform {
 namespace {
 
-// The icon the desktop shows for the window: the same picture as the installed one.
-void setWindowIcon(SDL_Window* window) {
-    constexpr int kSize = 64;
-    std::shared_ptr<engine::Texture> icon = makeAppIcon(kSize);
+constexpr int kIconSize = 64;
+
+// The icon the desktop shows for the window: the same picture as the installed one, painted.
+std::shared_ptr<engine::Texture> paintWindowIcon() {
+    std::shared_ptr<engine::Texture> icon = makeAppIcon(kIconSize);
+    icon->pixels();
+    return icon;
+}
+
+void setWindowIcon(SDL_Window* window, const engine::Texture& icon) {
     SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(icon->pixels().data()), kSize,
-                                           kSize, 32, kSize * 4, SDL_PIXELFORMAT_RGBA32);
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(icon.pixels().data()), kIconSize,
+                                           kIconSize, 32, kIconSize * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return;  // a window without its icon still plays
     SDL_SetWindowIcon(window, surface);
     SDL_FreeSurface(surface);
@@ -119,6 +125,9 @@ Viewport letterbox(int drawableWidth, int drawableHeight) {
 std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height,
                                            std::string& error, VideoAhead* ahead) {
     std::unique_ptr<SdlWindow> w(new SdlWindow());
+    // Painted first: while SDL's video still starts on its own thread, that costs the window
+    // nothing.
+    const std::shared_ptr<engine::Texture> icon = paintWindowIcon();
     if (ahead) {
         // The hints and the environment were set before its thread started SDL's video.
         if (!ahead->takeOver(error, w->glLoadedAhead_)) return nullptr;
@@ -158,7 +167,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
         return nullptr;
     }
     SDL_SetWindowMinimumSize(w->window_, 90, 160);
-    setWindowIcon(w->window_);
+    setWindowIcon(w->window_, *icon);
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) {
         error = std::string("no OpenGL ES 3.0 context: ") + SDL_GetError();
