@@ -455,6 +455,7 @@ void GlRenderer::blendUiLayerOnCpu(const std::vector<PixelBox>& cover) {
     // The frame's pixels come back as GL counts rows, from the bottom; its texture runs top
     // down like the window (makeTarget), so each blended row goes back mirrored.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, frameTarget_.fbo);
+    glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, frameTarget_.color);
     for (const PixelBox& b : cover) {
         const PixelBox box = b.intersection({0, 0, drawableWidth_, drawableHeight_});
@@ -474,6 +475,8 @@ void GlRenderer::blendUiLayerOnCpu(const std::vector<PixelBox>& cover) {
         glTexSubImage2D(GL_TEXTURE_2D, 0, box.x0, drawableHeight_ - box.y1, w, h, kBgra,
                         GL_UNSIGNED_BYTE, blendedUi_.data());
     }
+    // Not left bound while the frame it holds is drawn into.
+    glBindTexture(GL_TEXTURE_2D, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, frameTarget_.fbo);
 }
 
