@@ -68,8 +68,9 @@ bool inView(const View& v, Vec3 centre, float radius) {
 // waits for the pass over the bands, since a call to it would keep this loop one at a time.
 // Every call in it is inlined (flatten): the compiler may otherwise keep the quaternion's
 // product as a call, which holds the loop to one sphere at a time as well.
-[[gnu::flatten]] void testPerspective(const View& v, Vec3 from, const BoundingSphere* spheres, std::size_t count,
-                     std::int32_t* visible, float* squaredDistance) {
+[[gnu::flatten]] void testPerspective(const View& v, Vec3 from, const BoundingSphere* spheres,
+                                      std::size_t count, std::int32_t* visible,
+                                      float* squaredDistance) {
     for (std::size_t i = 0; i < count; ++i) {
         const Vec3 c = spheres[i].position;
         const float radius = spheres[i].radius;

@@ -191,8 +191,7 @@ std::unique_ptr<GlRenderer> GlRenderer::create(TextRasterizer& text,
     const std::string_view name = renderer ? renderer : "";
     const bool software = name.find("llvmpipe") != std::string_view::npos ||
                           name.find("softpipe") != std::string_view::npos;
-    r->uiBlendOnCpuPossible_ =
-        software && r->stillLayerPossible_ && has("GL_EXT_read_format_bgra");
+    r->uiBlendOnCpuPossible_ = software && r->stillLayerPossible_ && has("GL_EXT_read_format_bgra");
     r->uiBlendOnCpu_ = r->uiBlendOnCpuPossible_;
     return r;
 }
